@@ -6,6 +6,8 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache
     juce-modules-source
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libhwy-dev libsleef-dev
+    xvfb xauth
 )
 
 missing=()

@@ -1,11 +1,36 @@
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
-// The framework's message manager and GUI singletons live for the whole test run, on the
-// main thread, as they do in a host.
+#include <cstdlib>
+
+// Every test runs with a fresh, empty home folder, so user presets and settings written by the
+// tests never touch (or depend on) the real user's files.
+static juce::File makeTemporaryHome()
+{
+    char pattern[] = "/tmp/quillaro-tests-XXXXXX";
+    const char* made = mkdtemp (pattern);
+    if (made == nullptr)
+        return {};
+    setenv ("HOME", made, 1);
+    unsetenv ("XDG_CONFIG_HOME");
+    unsetenv ("XDG_DOCUMENTS_DIR");
+    return juce::File (made);
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return RUN_ALL_TESTS();
+    const auto home = makeTemporaryHome();
+
+    int result = 0;
+    {
+        // The framework's message manager and GUI singletons live for the whole run, on the main
+        // thread, as they do in a host.
+        juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        result = RUN_ALL_TESTS();
+    }
+
+    if (home.isDirectory())
+        home.deleteRecursively();
+    return result;
 }
