@@ -1,0 +1,145 @@
+#include "engine/dsp/BiquadCoefficients.h"
+
+#include <cmath>
+
+// Single precision throughout, except the frequency quotient and the products with sqrt(2) in
+// the shelves (a double constant), whose expressions are evaluated in double and rounded once
+// when stored.
+void BiquadCoefficients::calculate (float frequency, float qDb, float gainDb, BiquadFilterType type)
+{
+    constexpr double pi = 3.14159265358979323846;
+    constexpr double sqrt2 = 1.41421356237309504880;
+
+    const double quotient = pi * static_cast<double> (frequency) / static_cast<double> (sampleRate);
+    const float K = std::tan (static_cast<float> (quotient));
+    const float Q = std::pow (10.0f, qDb / 20.0f);
+
+    const bool isShelf = type == BiquadFilterType::lowShelf || type == BiquadFilterType::highShelf;
+    const float level = type == BiquadFilterType::peak ? gainDb : (isShelf ? qDb : 0.0f);
+    const float V = std::pow (10.0f, std::abs (level) / 20.0f);
+    const float KK = K * K;
+
+    switch (type)
+    {
+        case BiquadFilterType::lowpass:
+        {
+            const float n = 1.0f / (1.0f + K / Q + KK);
+            b0 = KK * n;
+            b1 = 2.0f * b0;
+            b2 = b0;
+            a1 = 2.0f * (KK - 1.0f) * n;
+            a2 = (1.0f - K / Q + KK) * n;
+            break;
+        }
+        case BiquadFilterType::highpass:
+        {
+            const float n = 1.0f / (1.0f + K / Q + KK);
+            b0 = n;
+            b1 = -2.0f * n;
+            b2 = n;
+            a1 = 2.0f * (KK - 1.0f) * n;
+            a2 = (1.0f - K / Q + KK) * n;
+            break;
+        }
+        case BiquadFilterType::bandpass:
+        {
+            const float n = 1.0f / (1.0f + K / Q + KK);
+            b0 = K / Q * n;
+            b1 = 0.0f;
+            b2 = -b0;
+            a1 = 2.0f * (KK - 1.0f) * n;
+            a2 = (1.0f - K / Q + KK) * n;
+            break;
+        }
+        case BiquadFilterType::notch:
+        {
+            const float n = 1.0f / (1.0f + K / Q + KK);
+            b0 = (1.0f + KK) * n;
+            b1 = 2.0f * (KK - 1.0f) * n;
+            b2 = b0;
+            a1 = b1;
+            a2 = (1.0f - K / Q + KK) * n;
+            break;
+        }
+        case BiquadFilterType::peak:
+        {
+            if (level >= 0.0f)
+            {
+                const float n = 1.0f / (1.0f + K / Q + KK);
+                b0 = (1.0f + V * K / Q + KK) * n;
+                b1 = 2.0f * (KK - 1.0f) * n;
+                b2 = (1.0f - V * K / Q + KK) * n;
+                a1 = b1;
+                a2 = (1.0f - K / Q + KK) * n;
+            }
+            else
+            {
+                const float n = 1.0f / (1.0f + V * K / Q + KK);
+                b0 = (1.0f + K / Q + KK) * n;
+                b1 = 2.0f * (KK - 1.0f) * n;
+                b2 = (1.0f - K / Q + KK) * n;
+                a1 = b1;
+                a2 = (1.0f - V * K / Q + KK) * n;
+            }
+            break;
+        }
+        case BiquadFilterType::lowShelf:
+        {
+            const float root2V = std::sqrt (2.0f * V);
+            if (level >= 0.0f)
+            {
+                const float n = static_cast<float> (1.0 / (1.0 + sqrt2 * K + KK));
+                b0 = (1.0f + root2V * K + V * KK) * n;
+                b1 = 2.0f * (V * KK - 1.0f) * n;
+                b2 = (1.0f - root2V * K + V * KK) * n;
+                a1 = 2.0f * (KK - 1.0f) * n;
+                a2 = static_cast<float> ((1.0 - sqrt2 * K + KK) * n);
+            }
+            else
+            {
+                const float n = 1.0f / (1.0f + root2V * K + V * KK);
+                b0 = static_cast<float> ((1.0 + sqrt2 * K + KK) * n);
+                b1 = 2.0f * (KK - 1.0f) * n;
+                b2 = static_cast<float> ((1.0 - sqrt2 * K + KK) * n);
+                a1 = 2.0f * (V * KK - 1.0f) * n;
+                a2 = (1.0f - root2V * K + V * KK) * n;
+            }
+            break;
+        }
+        case BiquadFilterType::highShelf:
+        {
+            const float root2V = std::sqrt (2.0f * V);
+            if (level >= 0.0f)
+            {
+                const float n = static_cast<float> (1.0 / (1.0 + sqrt2 * K + KK));
+                b0 = (V + root2V * K + KK) * n;
+                b1 = 2.0f * (KK - V) * n;
+                b2 = (V - root2V * K + KK) * n;
+                a1 = 2.0f * (KK - 1.0f) * n;
+                a2 = static_cast<float> ((1.0 - sqrt2 * K + KK) * n);
+            }
+            else
+            {
+                const float n = 1.0f / (V + root2V * K + KK);
+                b0 = static_cast<float> ((1.0 + sqrt2 * K + KK) * n);
+                b1 = 2.0f * (KK - 1.0f) * n;
+                b2 = static_cast<float> ((1.0 - sqrt2 * K + KK) * n);
+                a1 = 2.0f * (KK - V) * n;
+                a2 = (V - root2V * K + KK) * n;
+            }
+            break;
+        }
+        case BiquadFilterType::allpass:
+        {
+            const float n = 1.0f / (1.0f + K / Q + KK);
+            b0 = (1.0f - K / Q + KK) * n;
+            b1 = 2.0f * (KK - 1.0f) * n;
+            b2 = (1.0f + K / Q + KK) * n;
+            a1 = b1;
+            a2 = b0;
+            break;
+        }
+        default:
+            break;
+    }
+}

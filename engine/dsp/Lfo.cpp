@@ -1,0 +1,433 @@
+#include "engine/dsp/Lfo.h"
+
+#include "engine/dsp/SignalPrimitives.h"
+#include "engine/dsp/VectorFunctions.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+constexpr float twoPi = 6.2831855f;
+constexpr float minusHalfPi = -1.5707964f;
+constexpr float maxRate = 80.0f;   // Hz
+constexpr float smootherFrequency = 100.0f; // Hz
+constexpr float smootherQDb = -3.0f;
+
+// Picks one of two values through a bit mask. Under IEEE trapping rules the vectoriser will not
+// turn a conditional between computed floats into a select; a mask it does vectorise.
+inline float selectBits (bool condition, float ifTrue, float ifFalse) noexcept
+{
+    uint32_t a, b;
+    std::memcpy (&a, &ifTrue, sizeof (a));
+    std::memcpy (&b, &ifFalse, sizeof (b));
+    const uint32_t mask = condition ? ~0u : 0u;
+    const uint32_t bits = (a & mask) | (b & ~mask);
+    float result;
+    std::memcpy (&result, &bits, sizeof (result));
+    return result;
+}
+
+// std::floor without a library call or a branch, so that the loops below vectorise. Adding
+// 1.5 * 2^23 (1.5 * 2^52 for doubles) rounds to a whole number while the magnitude is below
+// 2^22 (2^51); larger values are whole already and pass through, as does NaN.
+inline float floorOf (float v) noexcept
+{
+    constexpr float roundingMagic = 12582912.0f;
+    const float rounded = (v + roundingMagic) - roundingMagic;
+    const float floored = rounded - selectBits (rounded > v, 1.0f, 0.0f);
+    return selectBits (std::abs (v) < 4194304.0f, floored, v);
+}
+
+inline double floorOf (double v) noexcept
+{
+    // Only the scalar synced loop uses this; there, predictable branches beat masks.
+    constexpr double roundingMagic = 6755399441055744.0;
+    if (! (std::abs (v) < 2251799813685248.0))
+        return v;
+    const double rounded = (v + roundingMagic) - roundingMagic;
+    return rounded > v ? rounded - 1.0 : rounded;
+}
+
+inline float wrapUnit (float v) noexcept { return v - floorOf (v); }
+
+// Where each sample of a synced block falls inside the period. The position stays in double
+// precision across the block so that late song positions still advance sample by sample.
+struct SyncedPosition
+{
+    double start = 0.0;          // block start, from the host position rounded to single precision
+    double beatsPerSample = 0.0;
+    double stereoShift = 0.0;    // lag of this channel in quarter notes (0 or negative)
+    float period = 1.0f;         // quarter notes
+    const float* offset = nullptr;
+
+    // Dividing by a power of two and multiplying by its reciprocal give the same result, and the
+    // straight (not dotted or triplet) sync rates are powers of two.
+    double inversePeriod = 1.0;
+    bool periodIsPowerOfTwo = false;
+
+    void setPeriod (float newPeriod) noexcept
+    {
+        period = newPeriod;
+        int exponent = 0;
+        periodIsPowerOfTwo = std::isfinite (newPeriod) && std::frexp (newPeriod, &exponent) == 0.5f;
+        inversePeriod = 1.0 / static_cast<double> (newPeriod);
+    }
+
+    double divideByPeriod (double x) const noexcept
+    {
+        return periodIsPowerOfTwo ? x * inversePeriod : x / static_cast<double> (period);
+    }
+
+    double raw (int i) const noexcept { return start + static_cast<double> (i) * beatsPerSample + stereoShift; }
+
+    double withOffset (int i) const noexcept { return raw (i) + static_cast<double> ((offset[i] / 100.0f) * period); }
+
+    // 0 <= R < period, also before the start of the song.
+    double wrapped (double x) const noexcept
+    {
+        return x - static_cast<double> (period) * floorOf (divideByPeriod (x));
+    }
+};
+
+template <typename ValueOf>
+void renderSyncedShape (float* out, size_t n, const SyncedPosition& position, ValueOf valueOf)
+{
+    const int count = static_cast<int> (n);
+
+    if (position.offset != nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = valueOf (position.wrapped (position.withOffset (i)));
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = valueOf (position.wrapped (position.raw (i)));
+    }
+}
+} // namespace
+
+LfoShape toLfoShape (int value) noexcept
+{
+    return value >= 1 && value <= 5 ? static_cast<LfoShape> (value) : LfoShape::sine;
+}
+
+Lfo::Lfo (RandomGenerator& randomGenerator) : random (randomGenerator)
+{
+    smoother = new BiquadFilter();
+    smoother->type = BiquadFilterType::lowpass;
+    smoother->numStages = 1;
+
+    // The smoother has filter memory from the start, so enabling smoothing before the first
+    // prepare cannot reach a filter without states.
+    smoother->prepare (numChannels, sampleRate);
+    smoother->blockSize = SampleBuffer::capacity;
+}
+
+Lfo::~Lfo()
+{
+    delete smoother;
+}
+
+void Lfo::prepare (int newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (newNumChannels, newSampleRate);
+    reset();
+    smoother->prepare (newNumChannels, newSampleRate);
+    smoother->blockSize = SampleBuffer::capacity; // the smoother works on whole blocks
+}
+
+void Lfo::reset()
+{
+    freePhase = 0.0f;
+}
+
+float Lfo::drawRandom() noexcept
+{
+    return 2.0f * (static_cast<float> (random.next()) / 32767.0f) - 1.0f;
+}
+
+void Lfo::render (float* out, size_t numSamples, int channel, const LfoParameters& params)
+{
+    jassert (numSamples <= SampleBuffer::capacity);
+    jassert (channel == 0 || channel == 1);
+
+    const size_t n = std::min (numSamples, SampleBuffer::capacity);
+
+    if (n == 0 || out == nullptr)
+        return;
+
+    // The held values exist for two channels only; anything else gets no modulation rather
+    // than a write past them.
+    if (channel < 0 || channel > 1)
+    {
+        primitives::zero (out, n);
+        return;
+    }
+
+    const LfoShape currentShape = shape.load (std::memory_order_relaxed);
+    const float stereoPhase = params.phase != nullptr ? params.phase[0] : 0.0f;
+
+    const bool isSynced = synced.load (std::memory_order_relaxed);
+
+    if (isSynced && isPlaying)
+        renderSynced (out, n, channel, stereoPhase, currentShape, params.offset);
+    else
+        renderFree (out, n, channel, params, stereoPhase, currentShape, isSynced);
+
+    if (params.level != nullptr)
+    {
+        primitives::multiplyConstant (params.level, 0.01f, levelFactors.get(), n);
+        primitives::multiply (out, levelFactors.get(), out, n);
+    }
+
+    if (smoothingEnabled)
+    {
+        const BiquadFilterParameters smoothing { ProcessBlockParameter::constant (smootherFrequency),
+                                                 ProcessBlockParameter::constant (smootherQDb),
+                                                 ProcessBlockParameter::constant (0.0f) };
+        smoother->process (out, n, channel, smoothing);
+    }
+}
+
+void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, LfoShape currentShape, const float* offset)
+{
+    const float beatLength = 60.0f / bpm; // seconds per quarter note, in single precision
+
+    float period = syncMultiplier.load (std::memory_order_relaxed) * beatsPerWhole;
+    if (currentShape == LfoShape::randomSampleAndHold)
+        period *= 0.5f;
+
+    SyncedPosition position;
+    position.start = static_cast<double> (static_cast<float> (ppqPosition));
+    position.beatsPerSample = (1.0 / static_cast<double> (beatLength)) / sampleRate;
+    position.setPeriod (period);
+    position.offset = offset;
+
+    // The channel chosen by the sign of the stereo phase lags by |p| periods.
+    if (channel == 1 && stereoPhase >= 0.0f)
+        position.stereoShift = -static_cast<double> (stereoPhase * period);
+    else if (channel == 0 && stereoPhase < 0.0f)
+        position.stereoShift = static_cast<double> (stereoPhase * period);
+
+    const double halfPeriod = static_cast<double> (period * 0.5f);
+
+    // Square and random compare the position itself; the other shapes work from u = R / G, worked
+    // out here in a scalar pass and shaped afterwards in vector loops.
+    if (currentShape == LfoShape::square)
+    {
+        renderSyncedShape (out, n, position, [halfPeriod] (double r) { return r <= halfPeriod ? 1.0f : -1.0f; });
+        return;
+    }
+
+    if (currentShape != LfoShape::randomSampleAndHold)
+        renderSyncedShape (out, n, position, [&position] (double r) { return static_cast<float> (position.divideByPeriod (r)); });
+
+    switch (currentShape)
+    {
+        case LfoShape::triangle:
+            // 0 at u = 0, rising.
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float t = wrapUnit (out[i] + 0.25f);
+                out[i] = 4.0f * selectBits (t > 0.5f, 1.0f - t, t) - 1.0f;
+            }
+            break;
+
+        case LfoShape::rampUp:
+            scaleAndOffset (out, 2.0f, -1.0f, out, n);
+            break;
+
+        case LfoShape::rampDown:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = 2.0f * (1.0f - out[i]) - 1.0f;
+            break;
+
+        case LfoShape::square:
+            break;
+
+        case LfoShape::randomSampleAndHold:
+        {
+            // A new value at the start of every period (G is half the nominal period here). In
+            // stereo only the leading channel draws; the lagging one takes over the leader's value.
+            const int c = channel;
+            const bool stereo = numChannels > 1;
+            const bool drawsItself = ! stereo || (stereoPhase >= 0.0f ? c == 0 : c == 1);
+            const int leader = stereoPhase >= 0.0f ? 0 : 1;
+
+            const int count = static_cast<int> (n);
+            for (int i = 0; i < count; ++i)
+            {
+                const double x = offset != nullptr ? position.withOffset (i) : position.raw (i);
+                const double r = position.wrapped (x);
+
+                if (r > halfPeriod)
+                {
+                    syncedRandomArmed[c] = true;
+                }
+                else if (syncedRandomArmed[c])
+                {
+                    syncedRandomArmed[c] = false;
+                    syncedRandomValues[c] = drawsItself ? drawRandom() : syncedRandomValues[leader];
+                }
+
+                out[i] = syncedRandomValues[c];
+            }
+            break;
+        }
+
+        case LfoShape::sine:
+        default:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = std::sin (twoPi * out[i]);
+            break;
+    }
+}
+
+void Lfo::renderFree (float* out, size_t n, int channel, const LfoParameters& params, float stereoPhase, LfoShape currentShape, bool isSynced)
+{
+    if (channel == 0)
+    {
+        float periodMs;
+
+        if (isSynced)
+        {
+            // Synced while the host is stopped: run at the tempo-derived rate.
+            periodMs = 60.0f / bpm * 1000.0f * syncMultiplier.load (std::memory_order_relaxed) * beatsPerWhole;
+        }
+        else
+        {
+            const float requested = params.rate != nullptr ? params.rate[0] : 0.0f;
+            periodMs = 1000.0f / clampFloat (requested, minRate, maxRate);
+        }
+
+        runRandomTimer (n, periodMs, params.phase, stereoPhase);
+
+        const float increment = periodMs > 0.0f ? (1000.0f / periodMs) / static_cast<float> (sampleRate) : 0.0f;
+        const float start = freePhase;
+        const int count = static_cast<int> (n);
+
+        for (int i = 0; i < count; ++i)
+            out[i] = wrapUnit (start + static_cast<float> (i) * increment);
+
+        freePhase = wrapUnit (out[n - 1] + increment);
+        primitives::copy (out, phaseRamp.get(), n);
+    }
+    else
+    {
+        primitives::copy (phaseRamp.get(), out, n);
+    }
+
+    // Positive stereo phase puts channel 1 ahead, negative puts channel 0 behind.
+    const float* phase = params.phase;
+    if (phase != nullptr && ((channel == 1 && stereoPhase >= 0.0f) || (channel == 0 && stereoPhase < 0.0f)))
+    {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = wrapUnit (out[i] + phase[i] + 1.0f);
+    }
+
+    switch (currentShape)
+    {
+        case LfoShape::triangle:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = 4.0f * std::min (out[i], 1.0f - out[i]) - 1.0f;
+            break;
+
+        case LfoShape::rampUp:
+            scaleAndOffset (out, 2.0f, -1.0f, out, n);
+            break;
+
+        case LfoShape::rampDown:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = 1.0f - 2.0f * out[i];
+            break;
+
+        case LfoShape::square:
+            for (size_t i = 0; i < n; ++i)
+                out[i] = out[i] > 0.5f ? -1.0f : 1.0f;
+            break;
+
+        case LfoShape::randomSampleAndHold:
+            primitives::fill (freeRandomValues[channel], out, n);
+            break;
+
+        case LfoShape::sine:
+        default:
+            scaleAndOffset (out, twoPi, minusHalfPi, out, n);
+            primitives::cosine (out, out, n);
+            break;
+    }
+}
+
+void Lfo::runRandomTimer (size_t n, float periodMs, const float* phaseBuffer, float stereoPhase)
+{
+    const float msPerSample = 1000.0f / static_cast<float> (sampleRate);
+    const float halfPeriod = periodMs * 0.5f;
+
+    // Locals, so the timer stays in a register instead of going through memory every sample.
+    float timer = randomTimer;
+    float first = freeRandomValues[0];
+    float second = freeRandomValues[1];
+
+    if (phaseBuffer == nullptr)
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            timer += msPerSample;
+
+            if (timer >= halfPeriod)
+            {
+                first = second = drawRandom();
+                timer -= halfPeriod;
+            }
+        }
+    }
+    else
+    {
+        // The leading channel draws every half period; the other takes its value |p| periods later.
+        const float lag = std::abs (stereoPhase) * periodMs;
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            timer += msPerSample;
+
+            if (stereoPhase == 0.0f && first != second)
+            {
+                first = second = drawRandom();
+                continue;
+            }
+
+            if (stereoPhase > 0.0f)
+            {
+                if (timer >= lag && first != second)
+                    second = first;
+
+                if (timer >= halfPeriod)
+                {
+                    first = drawRandom();
+                    timer -= halfPeriod;
+                }
+            }
+            else
+            {
+                if (timer >= lag && first != second)
+                    first = second;
+
+                if (timer >= halfPeriod)
+                {
+                    second = drawRandom();
+                    timer -= halfPeriod;
+                }
+            }
+        }
+    }
+
+    randomTimer = timer;
+    freeRandomValues[0] = first;
+    freeRandomValues[1] = second;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/dsp/RandomGenerator.h"
+#include "engine/dsp/SampleBuffer.h"
+
+#include <atomic>
+#include <cstddef>
+
+enum class LfoShape : int
+{
+    sine = 0,
+    triangle = 1,
+    rampUp = 2,
+    rampDown = 3,
+    square = 4,
+    randomSampleAndHold = 5
+};
+
+// 1..5 map to their shapes; anything else is a sine.
+LfoShape toLfoShape (int value) noexcept;
+
+// Per-sample inputs of one render call; any of them may be null.
+struct LfoParameters
+{
+    const float* rate = nullptr;   // free rate in Hz; only the first sample counts
+    const float* offset = nullptr; // phase offset in percent of a period (synced mode only)
+    const float* phase = nullptr;  // stereo phase in cycles, -0.5..0.5; only the first sample counts
+    const float* level = nullptr;  // percent; null means full level
+};
+
+// A bipolar (-1..1) low-frequency control signal in six shapes. Synced and playing, its phase
+// comes from the song position so it stays aligned with the song; otherwise it runs from its own
+// phase accumulator (at the free rate, or at the tempo-derived rate while the host is stopped).
+// The output can pass through a 100 Hz lowpass that softens the steps of square and random shapes.
+//
+// Per block, channel 0 must be rendered before channel 1: channel 1 reuses channel 0's phases and
+// random values.
+class Lfo : public ProcessBlock
+{
+public:
+    // Random values are drawn from the owning kernel's generator.
+    explicit Lfo (RandomGenerator& randomGenerator);
+    ~Lfo() override;
+
+    Lfo (const Lfo&) = delete;
+    Lfo& operator= (const Lfo&) = delete;
+
+    // Restarts the free phase and the smoother's memory; random values and timer survive.
+    void prepare (int newNumChannels, double newSampleRate) override;
+    void reset() override;
+
+    // Writes numSamples (at most 4096) values of one channel (0 or 1) to out.
+    void render (float* out, size_t numSamples, int channel, const LfoParameters& params);
+
+    float freePhase = 0.0f; // cycles, 0..1
+    SampleBuffer phaseRamp, levelFactors, scratch;
+
+    float randomTimer = 99999.0f; // ms; starts high so the first sample draws at once
+    float freeRandomValues[2] = { 0.0f, 0.0f };
+
+    double ppqPosition = 0.0; // quarter notes at the start of the block
+    bool syncedRandomArmed[2] = { false, false };
+    float syncedRandomValues[2] = { 0.0f, 0.0f };
+
+    bool isPlaying = false;
+    float bpm = 120.0f;
+    float beatsPerWhole = 4.0f;
+
+    // Written by the kernel's discrete-parameter hook, possibly on another thread.
+    std::atomic<float> syncMultiplier { 1.0f };
+
+    BiquadFilter* smoother = nullptr; // owned
+
+    std::atomic<LfoShape> shape { LfoShape::sine };
+    std::atomic<bool> synced { false };
+
+    bool smoothingEnabled = false;
+    float minRate = 0.01f; // Hz
+
+private:
+    void renderSynced (float* out, size_t n, int channel, float stereoPhase, LfoShape currentShape, const float* offset);
+    void renderFree (float* out, size_t n, int channel, const LfoParameters& params, float stereoPhase, LfoShape currentShape, bool isSynced);
+    void runRandomTimer (size_t n, float periodMs, const float* phaseBuffer, float stereoPhase);
+    float drawRandom() noexcept;
+
+    RandomGenerator& random;
+};
