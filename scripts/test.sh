@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything (plug-in, tests, benchmarks) and runs the tests.
+# Builds everything (plug-in, tests, benchmarks) and runs the tests, then runs them again in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 jobs="${JOBS:-$(nproc)}"
+
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLARO_SANITIZE=ON -DQUILLARO_BUILD_BENCH=OFF
+cmake --build build/sanitize -j "$jobs" --target quillaro_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/sanitize -j "$jobs" --output-on-failure

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include "engine/kernel/DSPKernel.h"
+#include "engine/presets/Preset.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PresetParser;
+
+// The product-independent processor: owns the kernel, the parameter state, the presets and the
+// settings file, and connects them to the host.
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        private juce::Timer
+{
+public:
+    PluginProcessor (DSPKernel* kernel,
+                     std::string presetFileExtension,
+                     const void* factoryPresetData,
+                     size_t factoryPresetSize,
+                     std::string defaultPresetName,
+                     PresetParser* presetParser,
+                     const BusesProperties& buses);
+    ~PluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    // After a restore whose preset name named no preset: the restored tree and the state of the
+    // then current preset. While both are still in place, saving writes the restored name.
+    juce::ValueTree restoredStateTree, presetStateAtRestore;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    virtual void handleMidi (juce::MidiBuffer& midi);
+    virtual void saveExtraState (juce::ValueTree& state);
+    virtual void loadExtraState (const juce::XmlElement& xml);
+    virtual bool loadPreset (int index, bool fromFilteredList);
+    virtual void presetLoaded (Preset* preset);
+    virtual bool hasFooter();
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Preset library.
+    void loadFactoryPresets();
+    void rescanUserPresets();
+    std::vector<Preset*> getFilteredPresets();
+    bool selectPresetByName (const juce::String& name, bool load);
+    void updateCurrentPresetIndex();
+    static juce::File getUserPresetFolder();
+
+    // Saves the current parameter values as the user preset name (an existing user preset of
+    // that name in upper case keeps its own file), rescans, and loads the saved preset. Fails
+    // with a text for the user when the name is unsafe (nothing is written then) or the file
+    // cannot be written.
+    juce::Result saveUserPreset (const juce::String& name, std::vector<juce::String> categories);
+
+    // Deletes a user preset's file, rescans, and clears the current and selected preset. False,
+    // and nothing changes, when preset is not a listed user preset or its file cannot be deleted.
+    bool deleteUserPreset (Preset* preset);
+
+    // Favourites.
+    static juce::File getSettingsFileLocation();
+    void saveFavourites();
+    void loadFavourites();
+    // Marks the presets again from the favourites this instance last loaded or saved, without
+    // reading the file; rescanUserPresets calls it so re-created user presets keep their mark.
+    void reapplyFavourites();
+
+    // The deferred first-block bookkeeping, run once on the message thread after the first
+    // audio block (sort, locate the current preset, reload favourites, flag the list).
+    void performFirstBlockBookkeeping();
+
+    //==============================================================================
+    DSPKernel* kernel = nullptr;
+    PresetParser* presetParser = nullptr;
+    std::string presetFileExtension;
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameterState;
+    juce::ValueTree initialState;
+
+    PresetPack* selectedPack = nullptr;
+    int selectedPresetIndex = 0;
+    Preset* currentPreset = nullptr;
+    Preset* selectedPreset = nullptr;
+    bool defaultPresetApplied = false;
+    std::atomic<bool> presetModified { false };
+    std::atomic<bool> presetStateChanged { true };
+    PresetPack* userPack = nullptr;
+    std::vector<PresetPack*> packs;
+    std::vector<Preset*> presets;
+    std::vector<juce::String> categoryFilter;
+    juce::String searchText;
+    std::atomic<bool> stateRestored { false };
+    bool restoredPresetFound = false;
+    std::atomic<bool> presetListChanged { false };
+    juce::String restoredPresetName;
+    int editorPageIndex = 0;
+    bool hasEditorSize = false;
+    float editorWidth = -1.0f;
+    float editorHeight = -1.0f;
+    std::string defaultPresetName;
+    const void* factoryPresetData = nullptr;
+    size_t factoryPresetSize = 0;
+    juce::PropertiesFile* settingsFile = nullptr;
+    std::atomic<bool> presetListNeedsSorting { true };
+    double startTime = 0.0;
+
+protected:
+    // Steps shared by every processBlock: first-block hand-over, MIDI, transport.
+    void beginBlock (juce::MidiBuffer& midi);
+
+private:
+    void initialiseUserPack();
+    void createSettingsFile();
+    void timerCallback() override;
+    void updateTransport();
+
+    // Parameters by host ID, built once so parameterChanged never allocates.
+    std::vector<std::pair<juce::String, int>> parameterIdsByName;
+    std::atomic<bool> firstBlockSeen { false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// Counts heap allocations made by the current thread while a ScopedAllocationCounter lives.
+// The test binary replaces the global operator new for this.
+class ScopedAllocationCounter
+{
+public:
+    ScopedAllocationCounter();
+    ~ScopedAllocationCounter();
+
+    size_t count() const;
+};
