@@ -169,6 +169,18 @@ struct Kernels
 #define QUILLARO_IN_AVX2(function) N_AVX2::function
 #define QUILLARO_IN_SSE4(function) N_SSE4::function
 
+#if HWY_ARCH_X86 && defined(__GNUC__)
+// Older clang cannot ask for F16C; every processor with AVX2 has it.
+bool supportsF16C()
+{
+#if defined(__clang__) && __clang_major__ < 16
+    return true;
+#else
+    return __builtin_cpu_supports ("f16c");
+#endif
+}
+#endif
+
 // One choice per process, from what the processor and the operating system support, so a
 // machine always takes the same path and gives the same results.
 Kernels chooseKernels()
@@ -177,7 +189,7 @@ Kernels chooseKernels()
     __builtin_cpu_init();
 #if (HWY_TARGETS & HWY_AVX2)
     if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") && __builtin_cpu_supports ("bmi")
-        && __builtin_cpu_supports ("bmi2") && __builtin_cpu_supports ("f16c"))
+        && __builtin_cpu_supports ("bmi2") && supportsF16C())
         return QUILLARO_KERNELS (QUILLARO_IN_AVX2, "AVX2");
 #endif
 #if (HWY_TARGETS & HWY_SSE4)

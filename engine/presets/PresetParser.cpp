@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -32,7 +33,8 @@ namespace
     // it but white space; "nan", "inf" and anything half-numeric are not.
     bool isNumberText (const juce::String& text)
     {
-        auto p = text.trim().getCharPointer();
+        const auto trimmed = text.trim(); // must outlive p
+        auto p = trimmed.getCharPointer();
         auto isDigit = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
 
         if (*p == '+' || *p == '-')
@@ -134,6 +136,33 @@ namespace
                 return true;
 
         return false;
+    }
+
+    // JUCE's parser loops forever on a processing instruction followed by text inside an
+    // element ("<a><?x?>b</a>"). Our documents hold none but the declaration at the start.
+    bool hasProcessingInstruction (const juce::String& text)
+    {
+        const auto* start = text.toRawUTF8();
+        while (*start == ' ' || *start == '\t' || *start == '\r' || *start == '\n')
+            ++start;
+
+        const auto* first = std::strstr (start, "<?");
+        if (first == nullptr)
+            return false;
+
+        if (first != start || std::strncmp (start, "<?xml", 5) != 0)
+            return true;
+
+        const auto* declarationEnd = std::strstr (start + 2, "?>");
+        return declarationEnd == nullptr || std::strstr (declarationEnd + 2, "<?") != nullptr;
+    }
+
+    // JUCE's parser steps through the text by lead bytes alone, so a broken UTF-8 sequence at
+    // its end makes it read past the string. Text that is not UTF-8 is no document anyway.
+    bool isValidUtf8 (const juce::String& text)
+    {
+        const auto* bytes = text.toRawUTF8();
+        return juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (std::strlen (bytes)));
     }
 }
 
@@ -367,7 +396,8 @@ std::optional<juce::String> readPresetText (const juce::File& file)
 std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
 {
     // A preset never declares entities; JUCE would expand them recursively.
-    if (text.isEmpty() || hasEntityDeclaration (text) || hasTooManyElements (text))
+    if (text.isEmpty() || ! isValidUtf8 (text) || hasEntityDeclaration (text) || hasTooManyElements (text)
+        || hasProcessingInstruction (text))
         return nullptr;
 
     // Built from the text alone, the document has no input source, so a DOCTYPE's DTD or an

@@ -69,7 +69,8 @@ std::optional<juce::String> readPresetText (juce::InputStream& stream);
 std::optional<juce::String> readPresetText (const juce::File& file);
 
 // The document's root element, or null when the text is not well-formed XML. Parsed from the
-// text alone: no DTD, external entity or other file is ever opened, and documents that declare
-// their own entities or hold more than a few hundred elements (which could nest deep enough to
-// overflow the stack) are refused.
+// text alone: no DTD, external entity or other file is ever opened, and text that is not valid
+// UTF-8, declares its own entities, holds more than a few hundred elements (which could nest
+// deep enough to overflow the stack) or a processing instruction after the XML declaration
+// (which can send the framework's parser into an endless loop) is refused.
 std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);

@@ -51,7 +51,7 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
 PluginProcessor::~PluginProcessor()
 {
     stopTimer();
-    saveFavourites();
+    saveFavouritesIfChanged();
 
     for (auto* parameter : kernel->parameterList->parameters)
         parameterState.removeParameterListener (juce::String (parameter->name), this);

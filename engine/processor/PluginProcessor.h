@@ -87,6 +87,11 @@ public:
     // Marks the presets again from the favourites this instance last loaded or saved, without
     // reading the file; rescanUserPresets calls it so re-created user presets keep their mark.
     void reapplyFavourites();
+    // Saves only when the marks changed since this instance last loaded, re-applied or saved
+    // them (the destructor's save), so an instance never writes its older view over favourites
+    // that another instance saved meanwhile.
+    void saveFavouritesIfChanged();
+    juce::String favouritesInSync;
 
     // The deferred first-block bookkeeping, run once on the message thread after the first
     // audio block (sort, locate the current preset, reload favourites, flag the list).
