@@ -41,43 +41,10 @@ juce::String textOfStateBlock (const void* data, int sizeInBytes)
 // anything with trailing garbage are not.
 bool readFiniteNumber (const juce::String& text, float& result)
 {
-    const auto trimmed = text.trim();
-    auto p = trimmed.getCharPointer();
-    auto isDigit = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
-
-    if (*p == '+' || *p == '-')
-        ++p;
-
-    int digits = 0;
-    while (isDigit (*p)) { ++p; ++digits; }
-
-    if (*p == '.')
-    {
-        ++p;
-        while (isDigit (*p)) { ++p; ++digits; }
-    }
-
-    if (digits == 0)
+    if (! isNumberText (text))
         return false;
 
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        int exponentDigits = 0;
-        while (isDigit (*p)) { ++p; ++exponentDigits; }
-
-        if (exponentDigits == 0)
-            return false;
-    }
-
-    if (! p.isEmpty())
-        return false;
-
-    const auto value = static_cast<float> (trimmed.getDoubleValue());
+    const auto value = static_cast<float> (text.trim().getDoubleValue());
 
     if (! std::isfinite (value))
         return false;

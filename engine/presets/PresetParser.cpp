@@ -7,6 +7,46 @@
 #include <cmath>
 #include <cstring>
 
+// A decimal number with an optional sign, fraction and exponent, and nothing else around
+// it but white space; "nan", "inf" and anything half-numeric are not.
+bool isNumberText (const juce::String& text)
+{
+    const auto trimmed = text.trim(); // must outlive p
+    auto p = trimmed.getCharPointer();
+    auto isDigit = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int digits = 0;
+    while (isDigit (*p)) { ++p; ++digits; }
+
+    if (*p == '.')
+    {
+        ++p;
+        while (isDigit (*p)) { ++p; ++digits; }
+    }
+
+    if (digits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        int exponentDigits = 0;
+        while (isDigit (*p)) { ++p; ++exponentDigits; }
+
+        if (exponentDigits == 0)
+            return false;
+    }
+
+    return p.isEmpty();
+}
+
 namespace
 {
     const juce::Identifier idProperty { "id" };
@@ -27,46 +67,6 @@ namespace
     juce::ValueTree findStateChild (const juce::ValueTree& state, const juce::String& id)
     {
         return state.getChildWithProperty (idProperty, id);
-    }
-
-    // A decimal number with an optional sign, fraction and exponent, and nothing else around
-    // it but white space; "nan", "inf" and anything half-numeric are not.
-    bool isNumberText (const juce::String& text)
-    {
-        const auto trimmed = text.trim(); // must outlive p
-        auto p = trimmed.getCharPointer();
-        auto isDigit = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        int digits = 0;
-        while (isDigit (*p)) { ++p; ++digits; }
-
-        if (*p == '.')
-        {
-            ++p;
-            while (isDigit (*p)) { ++p; ++digits; }
-        }
-
-        if (digits == 0)
-            return false;
-
-        if (*p == 'e' || *p == 'E')
-        {
-            ++p;
-
-            if (*p == '+' || *p == '-')
-                ++p;
-
-            int exponentDigits = 0;
-            while (isDigit (*p)) { ++p; ++exponentDigits; }
-
-            if (exponentDigits == 0)
-                return false;
-        }
-
-        return p.isEmpty();
     }
 
     bool isFiniteNumberText (const juce::String& text)

@@ -68,6 +68,10 @@ juce::String presetFileText (const juce::XmlElement& plist);
 std::optional<juce::String> readPresetText (juce::InputStream& stream);
 std::optional<juce::String> readPresetText (const juce::File& file);
 
+// A decimal number with an optional sign, fraction and exponent, and nothing else around it
+// but white space; "nan", "inf" and anything half-numeric are not.
+bool isNumberText (const juce::String& text);
+
 // The document's root element, or null when the text is not well-formed XML. Parsed from the
 // text alone: no DTD, external entity or other file is ever opened, and text that is not valid
 // UTF-8, declares its own entities, holds more than a few hundred elements (which could nest
