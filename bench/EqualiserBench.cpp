@@ -4,9 +4,10 @@
 
 #include <vector>
 
-// The three-band split as the equaliser kernel drives it: 48 kHz, stereo, one call per channel
-// per host block, 64-sample sub-blocks, per-sample buffers for both crossovers (moving, so every
-// sub-block redesigns) and all three gains. Reported per stereo sample frame.
+// The three-band split as the equaliser kernel drives it: 48 kHz, stereo, both channels in one
+// call per host block (processChannels; the ...PerChannel variant makes one call per channel),
+// 64-sample sub-blocks, per-sample buffers for both crossovers (moving, so every sub-block
+// redesigns) and all three gains. Reported per stereo sample frame.
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -30,7 +31,7 @@ enum class Gains
     constants     // no buffers
 };
 
-void threeBandSplit (benchmark::State& state, bool moving, Gains gains)
+void threeBandSplit (benchmark::State& state, bool moving, Gains gains, bool perChannel = false)
 {
     const auto blockSize = static_cast<size_t> (state.range (0));
 
@@ -56,6 +57,9 @@ void threeBandSplit (benchmark::State& state, bool moving, Gains gains)
     }
 
     std::vector<float> left (blockSize), right (blockSize);
+    std::vector<float> bands[6];
+    for (auto& band : bands)
+        band.resize (blockSize);
     const auto noise = makeNoise (period + 4096);
     size_t position = 0;
 
@@ -80,8 +84,19 @@ void threeBandSplit (benchmark::State& state, bool moving, Gains gains)
             params.highGain = ProcessBlockParameter::constant (4.0f);
         }
 
-        eq.process (left.data(), blockSize, 0, params);
-        eq.process (right.data(), blockSize, 1, params);
+        if (perChannel)
+        {
+            eq.process (left.data(), blockSize, 0, params);
+            eq.process (right.data(), blockSize, 1, params);
+        }
+        else
+        {
+            const ThreeBandsEqualizerChannel channels[2] = {
+                { 0, left.data(), bands[0].data(), bands[1].data(), bands[2].data(), left.data(), &params },
+                { 1, right.data(), bands[3].data(), bands[4].data(), bands[5].data(), right.data(), &params }
+            };
+            eq.processChannels (channels, 2, blockSize);
+        }
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
 
@@ -98,6 +113,7 @@ void BM_ThreeBandSplitMoving (benchmark::State& s) { threeBandSplit (s, true, Ga
 void BM_ThreeBandSplitMovingSettledGains (benchmark::State& s) { threeBandSplit (s, true, Gains::settled); }
 void BM_ThreeBandSplitMovingConstantGains (benchmark::State& s) { threeBandSplit (s, true, Gains::constants); }
 void BM_ThreeBandSplitStill (benchmark::State& s) { threeBandSplit (s, false, Gains::settled); }
+void BM_ThreeBandSplitMovingPerChannel (benchmark::State& s) { threeBandSplit (s, true, Gains::ramping, true); }
 
 // One band's gain on its own, per sample.
 void gainAlone (benchmark::State& state, Gains gains)
@@ -135,3 +151,4 @@ BENCHMARK (BM_ThreeBandSplitMoving)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (BM_ThreeBandSplitMovingSettledGains)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (BM_ThreeBandSplitMovingConstantGains)->Arg (64)->Arg (512)->Arg (4096);
 BENCHMARK (BM_ThreeBandSplitStill)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (BM_ThreeBandSplitMovingPerChannel)->Arg (64)->Arg (512)->Arg (4096);

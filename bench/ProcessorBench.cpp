@@ -2,19 +2,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 // The whole processor as a host drives it: ns per stereo frame at 48 kHz.
 namespace
 {
-void setValue (juce::AudioProcessor& processor, const char* id, float value)
+juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const char* id)
 {
     for (auto* p : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             if (ranged->getParameterID() == id)
-                ranged->setValueNotifyingHost (ranged->convertTo0to1 (value));
+                return ranged;
+    return nullptr;
 }
+
+void setValue (juce::RangedAudioParameter* parameter, float value)
+{
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void setValue (juce::AudioProcessor& processor, const char* id, float value) { setValue (findParameter (processor, id), value); }
 
 void processorBench (benchmark::State& state, bool heaviest)
 {
@@ -40,24 +50,38 @@ void processorBench (benchmark::State& state, bool heaviest)
         setValue (processor, "LFOBFreeRate", 0.5f);
     }
 
-    juce::AudioBuffer<float> buffer (6, blockSize);
-    juce::MidiBuffer midi;
+    // The processor works in place, so the input is put back before every block: fed its own
+    // output, the signal would grow into infinities within a second and the figures would time
+    // arithmetic on NaN.
+    juce::AudioBuffer<float> input (2, blockSize);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (c, i, static_cast<float> (0.5 * std::sin (0.01 * i + c)));
+            input.setSample (c, i, static_cast<float> (0.5 * std::sin (0.01 * i + c)));
 
+    juce::AudioBuffer<float> buffer (6, blockSize);
+    juce::MidiBuffer midi;
+
+    // Found once: the timed loop should measure the processor, not a search by name.
+    auto* gainLow = findParameter (processor, "EQGainLow");
+    auto* gainMid = findParameter (processor, "EQGainMid");
+    auto* gainHigh = findParameter (processor, "EQGainHigh");
+
+    // All gains ramping, all the time: a new target every 256 samples (or every block, if longer)
+    // keeps every gain well inside its 20 ms ramp.
+    const int blocksPerChange = std::max (1, 256 / blockSize);
     int block = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        if (heaviest && (block++ % 4) == 0)
+        if (heaviest && (block++ % blocksPerChange) == 0)
         {
-            // All gains ramping, all the time.
-            const float g = static_cast<float> ((block / 4) % 2 == 0 ? -6 : 3);
-            setValue (processor, "EQGainLow", g);
-            setValue (processor, "EQGainMid", -g);
-            setValue (processor, "EQGainHigh", g * 0.5f);
+            const float g = static_cast<float> ((block / blocksPerChange) % 2 == 0 ? -6 : 3);
+            setValue (gainLow, g);
+            setValue (gainMid, -g);
+            setValue (gainHigh, g * 0.5f);
         }
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, input, c, 0, blockSize);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }

@@ -5,18 +5,66 @@
 // Single precision throughout, except the frequency quotient and the products with sqrt(2) in
 // the shelves (a double constant), whose expressions are evaluated in double and rounded once
 // when stored.
+namespace
+{
+// The level: the peak's gain, the shelves' qDb, nothing for the other types.
+float levelOf (float qDb, float gainDb, BiquadFilterType type)
+{
+    const bool isShelf = type == BiquadFilterType::lowShelf || type == BiquadFilterType::highShelf;
+    return type == BiquadFilterType::peak ? gainDb : (isShelf ? qDb : 0.0f);
+}
+} // namespace
+
+float BiquadCoefficients::qFactor (float qDb) { return std::pow (10.0f, qDb / 20.0f); }
+
+float BiquadCoefficients::levelFactor (float qDb, float gainDb, BiquadFilterType type)
+{
+    return std::pow (10.0f, std::abs (levelOf (qDb, gainDb, type)) / 20.0f);
+}
+
+void BiquadCoefficients::calculateLowpassAndHighpass (float K, float Q, BiquadCoefficients& lowpass, BiquadCoefficients& highpass)
+{
+    // The lowpass and highpass rows of calculatePrewarped, term for term.
+    const float KK = K * K;
+    const float n = 1.0f / (1.0f + K / Q + KK);
+    const float a1 = 2.0f * (KK - 1.0f) * n;
+    const float a2 = (1.0f - K / Q + KK) * n;
+
+    lowpass.b0 = KK * n;
+    lowpass.b1 = 2.0f * lowpass.b0;
+    lowpass.b2 = lowpass.b0;
+    lowpass.a1 = a1;
+    lowpass.a2 = a2;
+
+    highpass.b0 = n;
+    highpass.b1 = -2.0f * n;
+    highpass.b2 = n;
+    highpass.a1 = a1;
+    highpass.a2 = a2;
+}
+
 void BiquadCoefficients::calculate (float frequency, float qDb, float gainDb, BiquadFilterType type)
 {
+    calculate (frequency, qDb, gainDb, type, qFactor (qDb), levelFactor (qDb, gainDb, type));
+}
+
+float BiquadCoefficients::prewarp (float frequency, float sampleRate)
+{
     constexpr double pi = 3.14159265358979323846;
+    const double quotient = pi * static_cast<double> (frequency) / static_cast<double> (sampleRate);
+    return std::tan (static_cast<float> (quotient));
+}
+
+void BiquadCoefficients::calculate (float frequency, float qDb, float gainDb, BiquadFilterType type, float Q, float V)
+{
+    calculatePrewarped (prewarp (frequency, sampleRate), qDb, gainDb, type, Q, V);
+}
+
+void BiquadCoefficients::calculatePrewarped (float K, float qDb, float gainDb, BiquadFilterType type, float Q, float V)
+{
     constexpr double sqrt2 = 1.41421356237309504880;
 
-    const double quotient = pi * static_cast<double> (frequency) / static_cast<double> (sampleRate);
-    const float K = std::tan (static_cast<float> (quotient));
-    const float Q = std::pow (10.0f, qDb / 20.0f);
-
-    const bool isShelf = type == BiquadFilterType::lowShelf || type == BiquadFilterType::highShelf;
-    const float level = type == BiquadFilterType::peak ? gainDb : (isShelf ? qDb : 0.0f);
-    const float V = std::pow (10.0f, std::abs (level) / 20.0f);
+    const float level = levelOf (qDb, gainDb, type);
     const float KK = K * K;
 
     switch (type)

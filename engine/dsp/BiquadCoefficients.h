@@ -23,4 +23,22 @@ struct BiquadCoefficients
     // have no Q of their own, the peak takes it from gainDb. An unknown type leaves the
     // coefficients as they are.
     void calculate (float frequency, float qDb, float gainDb, BiquadFilterType type);
+
+    // The same design with Q and V (10^(|level|/20)) already worked out by qFactor and
+    // levelFactor from the same qDb, gainDb and type: a filter whose frequency alone moves
+    // keeps them instead of taking two powers at every redesign.
+    void calculate (float frequency, float qDb, float gainDb, BiquadFilterType type, float Q, float V);
+
+    // And with the prewarped K for the frequency at this sampleRate (prewarp) worked out too, so
+    // filters that share a frequency take the tangent once.
+    void calculatePrewarped (float K, float qDb, float gainDb, BiquadFilterType type, float Q, float V);
+
+    // A lowpass and a highpass at the same prewarped frequency and Q, as two calculatePrewarped
+    // calls would give them (sampleRate aside), their shared terms worked out once.
+    static void calculateLowpassAndHighpass (float K, float Q, BiquadCoefficients& lowpass, BiquadCoefficients& highpass);
+
+    static float qFactor (float qDb);
+    static float levelFactor (float qDb, float gainDb, BiquadFilterType type);
+    // K = tan (pi frequency / sampleRate), the quotient in double precision, the tangent in single.
+    static float prewarp (float frequency, float sampleRate);
 };

@@ -13,6 +13,7 @@ void BiquadFilter::deleteStates()
         delete state;
     states.clear();
     channelSections.clear();
+    channelDesigns.clear();
     stateChannels = 0;
     stateStages = 0;
 }
@@ -28,6 +29,7 @@ void BiquadFilter::prepare (int newNumChannels, double newSampleRate)
     deleteStates();
     stateChannels = std::max (0, newNumChannels);
     stateStages = std::max (0, numStages);
+    channelDesigns.assign (static_cast<size_t> (stateChannels), ChannelDesign());
     const auto count = static_cast<size_t> (stateChannels) * static_cast<size_t> (stateStages);
 
     states.reserve (count);
@@ -54,6 +56,114 @@ SectionBiquadState* BiquadFilter::stateAt (int stage, int channel) const
     return static_cast<SectionBiquadState*> (states[static_cast<size_t> (stage * stateChannels + channel)]);
 }
 
+SectionBiquadState* BiquadFilter::sectionState (int stage, int channel) const noexcept
+{
+    if (stage < 0 || stage >= stateStages || channel < 0 || channel >= stateChannels)
+        return nullptr;
+    return stateAt (stage, channel);
+}
+
+bool BiquadFilter::holdsDesign (int channel, float frequency, float q, float gain) const noexcept
+{
+    const auto& design = channelDesigns[static_cast<size_t> (channel)];
+    return ! dirty && design.valid && frequency == design.frequency && q == design.q && gain == design.gain
+           && static_cast<int> (type) == design.type;
+}
+
+const BiquadCoefficients& BiquadFilter::designFor (int channel, float frequency, float q, float gain)
+{
+    if (holdsDesign (channel, frequency, q, gain))
+        return channelDesigns[static_cast<size_t> (channel)].coefficients;
+    return redesign (channelDesigns[static_cast<size_t> (channel)], frequency, q, gain,
+                     BiquadCoefficients::prewarp (frequency, coefficients.sampleRate));
+}
+
+const BiquadCoefficients& BiquadFilter::designFor (int channel, float frequency, float q, float gain, float prewarped)
+{
+    if (holdsDesign (channel, frequency, q, gain))
+        return channelDesigns[static_cast<size_t> (channel)].coefficients;
+    return redesign (channelDesigns[static_cast<size_t> (channel)], frequency, q, gain, prewarped);
+}
+
+void BiquadFilter::updateFactors (float q, float gain)
+{
+    if (dirty)
+    {
+        for (auto& other : channelDesigns)
+            other.valid = false;
+        dirty = false;
+    }
+
+    const int currentType = static_cast<int> (type);
+    if (factorsType != currentType || q != factorsQDb || gain != factorsGainDb)
+    {
+        factorQ = BiquadCoefficients::qFactor (q);
+        factorV = BiquadCoefficients::levelFactor (q, gain, type);
+        factorsQDb = q;
+        factorsGainDb = gain;
+        factorsType = currentType;
+    }
+}
+
+const BiquadCoefficients& BiquadFilter::store (ChannelDesign& design, float frequency, float q, float gain)
+{
+    design.frequency = frequency;
+    design.q = q;
+    design.gain = gain;
+    design.type = static_cast<int> (type);
+    design.valid = true;
+
+    coefficients = design.coefficients;
+    lastFrequency = frequency;
+    lastQ = q;
+    lastGain = gain;
+    lastType = design.type;
+    return design.coefficients;
+}
+
+const BiquadCoefficients& BiquadFilter::redesign (ChannelDesign& design, float frequency, float q, float gain, float prewarped)
+{
+    updateFactors (q, gain);
+    design.coefficients.sampleRate = coefficients.sampleRate;
+    design.coefficients.calculatePrewarped (prewarped, q, gain, type, factorQ, factorV);
+    return store (design, frequency, q, gain);
+}
+
+void BiquadFilter::designPair (BiquadFilter& other, int channel, float frequency, float q, float gain,
+                               const BiquadCoefficients*& mine, const BiquadCoefficients*& others)
+{
+    const bool mineHeld = holdsDesign (channel, frequency, q, gain);
+    const bool othersHeld = other.holdsDesign (channel, frequency, q, gain);
+    if (mineHeld && othersHeld)
+    {
+        mine = &channelDesigns[static_cast<size_t> (channel)].coefficients;
+        others = &other.channelDesigns[static_cast<size_t> (channel)].coefficients;
+        return;
+    }
+
+    const float prewarped = BiquadCoefficients::prewarp (frequency, coefficients.sampleRate);
+    const bool lowAndHigh = (type == BiquadFilterType::lowpass && other.type == BiquadFilterType::highpass)
+                            || (type == BiquadFilterType::highpass && other.type == BiquadFilterType::lowpass);
+    if (mineHeld || othersHeld || ! lowAndHigh)
+    {
+        mine = &designFor (channel, frequency, q, gain, prewarped);
+        others = &other.designFor (channel, frequency, q, gain, prewarped);
+        return;
+    }
+
+    updateFactors (q, gain);
+    other.updateFactors (q, gain);
+    auto& myDesign = channelDesigns[static_cast<size_t> (channel)];
+    auto& otherDesign = other.channelDesigns[static_cast<size_t> (channel)];
+    myDesign.coefficients.sampleRate = coefficients.sampleRate;
+    otherDesign.coefficients.sampleRate = other.coefficients.sampleRate;
+    auto& lowpass = type == BiquadFilterType::lowpass ? myDesign.coefficients : otherDesign.coefficients;
+    auto& highpass = type == BiquadFilterType::lowpass ? otherDesign.coefficients : myDesign.coefficients;
+    BiquadCoefficients::calculateLowpassAndHighpass (prewarped, factorQ, lowpass, highpass);
+    mine = &store (myDesign, frequency, q, gain);
+    others = &other.store (otherDesign, frequency, q, gain);
+}
+
 void BiquadFilter::process (float* buffer, size_t numSamples, int channel, const BiquadFilterParameters& params)
 {
     if (numSamples == 0 || channel < 0 || channel >= stateChannels || stateStages == 0)
@@ -69,21 +179,8 @@ void BiquadFilter::process (float* buffer, size_t numSamples, int channel, const
     {
         const size_t length = std::min (subBlockLength, numSamples - position);
 
-        const float frequency = params.frequency.at (position);
-        const float q = params.q.at (position);
-        const float gain = params.gain.at (position);
-
-        if (dirty || frequency != lastFrequency || q != lastQ || gain != lastGain || static_cast<int> (type) != lastType)
-        {
-            coefficients.calculate (frequency, q, gain, type);
-            lastFrequency = frequency;
-            lastQ = q;
-            lastGain = gain;
-            lastType = static_cast<int> (type);
-            dirty = false;
-        }
-
-        const float taps[6] = { coefficients.b0, coefficients.b1, coefficients.b2, 1.0f, coefficients.a1, coefficients.a2 };
+        const auto& design = designFor (channel, params.frequency.at (position), params.q.at (position), params.gain.at (position));
+        const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
 
         // Reload every section with the current taps and its own carried delay line, then run
         // the cascade a few sections per pass.

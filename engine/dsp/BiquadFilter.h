@@ -24,7 +24,7 @@ public:
 
 // State backed by a primitives::BiquadSection. Its memory survives reset() and coefficient
 // changes; only a new state starts from zero.
-class SectionBiquadState : public BiquadState
+class SectionBiquadState final : public BiquadState
 {
 public:
     void reset() override {}
@@ -36,7 +36,8 @@ public:
 
 // A cascade of numStages identical sections of one type, run separately on each channel.
 // Frequency and Q may follow per-sample buffers; the coefficients then follow them once per
-// sub-block of blockSize samples, read at the start of each sub-block.
+// sub-block of blockSize samples, read at the start of each sub-block. Each channel keeps its own
+// design, so channels that modulation moves apart do not redesign each other's coefficients.
 // Owners set type and numStages before prepare, and blockSize before process.
 class BiquadFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
 {
@@ -54,12 +55,32 @@ public:
     // Filters one channel in place; channel must be below the channel count given to prepare.
     void process (float* buffer, size_t numSamples, int channel, const BiquadFilterParameters& params) override;
 
+    // The coefficients for one channel's sub-block with these inputs: the channel's stored design
+    // when its inputs are unchanged, otherwise a new one. channel must be below preparedChannels().
+    const BiquadCoefficients& designFor (int channel, float frequency, float q, float gain);
+    // The same, given K = BiquadCoefficients::prewarp (frequency, coefficients.sampleRate) for a
+    // redesign: filters that share a frequency take the tangent once.
+    const BiquadCoefficients& designFor (int channel, float frequency, float q, float gain, float prewarped);
+    // Whether designFor would return the channel's stored design as it stands.
+    bool holdsDesign (int channel, float frequency, float q, float gain) const noexcept;
+    // designFor on this filter and on other (same channel, same inputs, same sample rate), the
+    // tangent taken once and, for a lowpass and a highpass, their shared terms too.
+    void designPair (BiquadFilter& other, int channel, float frequency, float q, float gain,
+                     const BiquadCoefficients*& mine, const BiquadCoefficients*& others);
+
+    // What prepare built, and section stage of channel (null outside them), for callers that run
+    // the sections themselves.
+    int preparedChannels() const noexcept { return stateChannels; }
+    int preparedStages() const noexcept { return stateStages; }
+    SectionBiquadState* sectionState (int stage, int channel) const noexcept;
+
     std::vector<BiquadState*> states; // owned; section s of channel c at s * numChannels + c
     BiquadFilterType type = BiquadFilterType::lowpass;
     int numStages = 1;
-    float lastFrequency = 0.0f, lastQ = 0.0f, lastGain = 0.0f; // inputs of coefficients
+    // The most recent design, whichever channel it was for: its inputs and its coefficients.
+    float lastFrequency = 0.0f, lastQ = 0.0f, lastGain = 0.0f;
     int lastType = 0;
-    bool dirty = true; // coefficients must be recomputed before the next sub-block
+    bool dirty = true; // every channel's coefficients must be recomputed before its next sub-block
     BiquadCoefficients coefficients;
 
 private:
@@ -71,4 +92,21 @@ private:
     // What prepare built; numStages or numChannels changed later cannot index past the states.
     int stateChannels = 0, stateStages = 0;
     std::vector<SectionBiquadState*> channelSections; // channel c's sections at c * stateStages + s
+
+    struct ChannelDesign
+    {
+        float frequency = 0.0f, q = 0.0f, gain = 0.0f;
+        int type = 0;
+        bool valid = false;
+        BiquadCoefficients coefficients;
+    };
+    std::vector<ChannelDesign> channelDesigns; // one per prepared channel
+
+    const BiquadCoefficients& redesign (ChannelDesign& design, float frequency, float q, float gain, float prewarped);
+    void updateFactors (float q, float gain);
+    const BiquadCoefficients& store (ChannelDesign& design, float frequency, float q, float gain);
+
+    // Q and level factors of the latest design: they change only with the Q, gain or type.
+    float factorsQDb = 0.0f, factorsGainDb = 0.0f, factorQ = 1.0f, factorV = 1.0f;
+    int factorsType = -1;
 };

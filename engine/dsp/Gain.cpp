@@ -7,11 +7,13 @@
 
 namespace
 {
-// Whether every value equals the first; in chunks the compiler vectorises, stopping at the first
-// chunk that differs (a ramp differs in its first chunk).
+// Whether every value equals the first (n > 0); in chunks the compiler vectorises, stopping at the
+// first chunk that differs.
 bool holdsOneValue (const float* values, size_t n)
 {
     const float first = values[0];
+    if (values[n - 1] != first) // a ramp still moving: decided at once
+        return false;
     for (size_t start = 0; start < n; start += 64)
     {
         const size_t end = std::min (n, start + 64);
@@ -25,35 +27,54 @@ bool holdsOneValue (const float* values, size_t n)
 }
 } // namespace
 
-void Gain::process (float* buffer, size_t numSamples, int channel, const GainParameters& params)
+Gain::Factors Gain::factorsFor (const GainParameters& params, size_t numSamples)
 {
+    Factors factors;
     if (! params.gain.useBuffer)
     {
-        const auto factor = static_cast<float> (std::exp (static_cast<double> (params.gain.value) * 0.11512925));
-        primitives::multiplyConstant (buffer, factor, buffer, numSamples);
-        return;
+        factors.factor = static_cast<float> (std::exp (static_cast<double> (params.gain.value) * 0.11512925));
+        return factors;
     }
+
+    numSamples = std::min (numSamples, SampleBuffer::capacity);
+    const float* gains = params.gain.buffer;
+
+    // A finished ramp hands over a buffer of one value: one factor, the very value the
+    // per-sample path would give each sample, saves the exponentials.
+    if (holdsOneValue (gains, numSamples))
+    {
+        const float exponent = gains[0] * decibelsToExponent;
+        primitives::exponential (&exponent, &factors.factor, 1);
+        return factors;
+    }
+
+    // e^(gain * decibelsToExponent), the product rounded before the exponential (times 1: exact).
+    primitives::scaledExponential (gains, decibelsToExponent, 1.0f, work.get(), numSamples);
+    factors.single = false;
+    factors.perSample = work.get();
+    return factors;
+}
+
+void Gain::apply (const Factors& factors, float* buffer, size_t numSamples)
+{
+    if (factors.single)
+        primitives::multiplyConstant (buffer, factors.factor, buffer, numSamples);
+    else
+        primitives::multiply (buffer, factors.perSample, buffer, numSamples);
+}
+
+void Gain::process (float* buffer, size_t numSamples, int channel, const GainParameters& params)
+{
+    if (numSamples == 0)
+        return;
 
     // In pieces of the work buffer's size, so a longer call never writes past its end.
     for (size_t position = 0; position < numSamples; position += SampleBuffer::capacity)
     {
         const size_t length = std::min (SampleBuffer::capacity, numSamples - position);
-        const float* gains = params.gain.buffer + position;
-
-        // A finished ramp hands over a buffer of one value: one factor, the very value the
-        // per-sample path would give each sample, saves the exponentials.
-        const float first = gains[0];
-        if (holdsOneValue (gains, length))
-        {
-            const float exponent = first * decibelsToExponent;
-            float factor;
-            primitives::exponential (&exponent, &factor, 1);
-            primitives::multiplyConstant (buffer + position, factor, buffer + position, length);
-            continue;
-        }
-
-        primitives::multiplyConstant (gains, decibelsToExponent, work.get(), length);
-        primitives::exponential (work.get(), work.get(), length);
-        primitives::multiply (buffer + position, work.get(), buffer + position, length);
+        GainParameters piece = params;
+        if (piece.gain.useBuffer)
+            piece.gain.buffer += position;
+        apply (factorsFor (piece, length), buffer + position, length);
     }
 }

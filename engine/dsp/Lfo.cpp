@@ -1,5 +1,6 @@
 #include "engine/dsp/Lfo.h"
 
+#include "engine/dsp/Accumulation.h"
 #include "engine/dsp/SignalPrimitives.h"
 #include "engine/dsp/VectorFunctions.h"
 
@@ -154,6 +155,65 @@ float Lfo::drawRandom() noexcept
 
 void Lfo::render (float* out, size_t numSamples, int channel, const LfoParameters& params)
 {
+    renderUnsmoothed (out, numSamples, channel, params);
+
+    const size_t n = std::min (numSamples, SampleBuffer::capacity);
+    if (smoothingEnabled && n > 0 && out != nullptr && (channel == 0 || channel == 1))
+    {
+        const BiquadFilterParameters smoothing { ProcessBlockParameter::constant (smootherFrequency),
+                                                 ProcessBlockParameter::constant (smootherQDb),
+                                                 ProcessBlockParameter::constant (0.0f) };
+        smoother->process (out, n, channel, smoothing);
+    }
+}
+
+void Lfo::smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
+                          const primitives::SideExponentials* side)
+{
+    constexpr size_t maxBlocks = 8;
+    const size_t n = std::min (numSamples, SampleBuffer::capacity);
+    if (n == 0)
+        return;
+
+    // The smoother's own section for each block, designed and loaded as its process would.
+    primitives::BiquadSection* sections[maxBlocks];
+    float* buffers[maxBlocks];
+    SectionBiquadState* states[maxBlocks];
+    size_t used = 0;
+
+    for (size_t k = 0; k < count && used < maxBlocks; ++k)
+    {
+        auto* smoother = lfos[k]->smoother;
+        const int channel = channels[k];
+        auto* state = smoother->sectionState (0, channel);
+        if (! lfos[k]->smoothingEnabled || blocks[k] == nullptr || channel < 0 || channel > 1 || state == nullptr)
+            continue;
+
+        const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
+        const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
+        float delayLine[2] = { 0.0f, 0.0f };
+        if (state->initialised)
+            state->section.getDelayLine (delayLine);
+        state->section.initialise (taps, delayLine);
+        state->initialised = true;
+
+        sections[used] = &state->section;
+        buffers[used] = blocks[k];
+        states[used] = state;
+        ++used;
+    }
+
+    if (side != nullptr)
+        primitives::processBiquadSections (sections, buffers, used, n, *side);
+    else
+        primitives::processBiquadSections (sections, buffers, used, n);
+
+    for (size_t k = 0; k < used; ++k)
+        states[k]->blockProcessed();
+}
+
+void Lfo::renderUnsmoothed (float* out, size_t numSamples, int channel, const LfoParameters& params)
+{
     jassert (numSamples <= SampleBuffer::capacity);
     jassert (channel == 0 || channel == 1);
 
@@ -184,14 +244,6 @@ void Lfo::render (float* out, size_t numSamples, int channel, const LfoParameter
     {
         primitives::multiplyConstant (params.level, 0.01f, levelFactors.get(), n);
         primitives::multiply (out, levelFactors.get(), out, n);
-    }
-
-    if (smoothingEnabled)
-    {
-        const BiquadFilterParameters smoothing { ProcessBlockParameter::constant (smootherFrequency),
-                                                 ProcessBlockParameter::constant (smootherQDb),
-                                                 ProcessBlockParameter::constant (0.0f) };
-        smoother->process (out, n, channel, smoothing);
     }
 }
 
@@ -309,11 +361,9 @@ void Lfo::renderFree (float* out, size_t n, int channel, const LfoParameters& pa
         runRandomTimer (n, periodMs, params.phase, stereoPhase);
 
         const float increment = periodMs > 0.0f ? (1000.0f / periodMs) / static_cast<float> (sampleRate) : 0.0f;
-        const float start = freePhase;
-        const int count = static_cast<int> (n);
 
-        for (int i = 0; i < count; ++i)
-            out[i] = wrapUnit (start + static_cast<float> (i) * increment);
+        // out[i] = wrapUnit (freePhase + i * increment), a vector at a time.
+        primitives::wrappedRamp (freePhase, increment, out, n);
 
         freePhase = wrapUnit (out[n - 1] + increment);
         primitives::copy (out, phaseRamp.get(), n);
@@ -326,10 +376,7 @@ void Lfo::renderFree (float* out, size_t n, int channel, const LfoParameters& pa
     // Positive stereo phase puts channel 1 ahead, negative puts channel 0 behind.
     const float* phase = params.phase;
     if (phase != nullptr && ((channel == 1 && stereoPhase >= 0.0f) || (channel == 0 && stereoPhase < 0.0f)))
-    {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = wrapUnit (out[i] + phase[i] + 1.0f);
-    }
+        primitives::wrappedSum (out, phase, 1.0f, out, n); // wrapUnit (out[i] + phase[i] + 1)
 
     switch (currentShape)
     {
@@ -358,8 +405,7 @@ void Lfo::renderFree (float* out, size_t n, int channel, const LfoParameters& pa
 
         case LfoShape::sine:
         default:
-            scaleAndOffset (out, twoPi, minusHalfPi, out, n);
-            primitives::cosine (out, out, n);
+            primitives::scaledCosine (out, twoPi, minusHalfPi, out, n);
             break;
     }
 }
@@ -374,10 +420,17 @@ void Lfo::runRandomTimer (size_t n, float periodMs, const float* phaseBuffer, fl
     float first = freeRandomValues[0];
     float second = freeRandomValues[1];
 
+    // Between the samples where something happens the timer only counts: those stretches go
+    // through accumulateBelow, which gives the very sums the sample-by-sample additions would.
+    // Below, a sample is either skipped that way or runs the full per-sample rules.
     if (phaseBuffer == nullptr)
     {
         for (size_t i = 0; i < n; ++i)
         {
+            i += accumulateBelow (timer, msPerSample, halfPeriod, n - i);
+            if (i == n)
+                break;
+
             timer += msPerSample;
 
             if (timer >= halfPeriod)
@@ -394,6 +447,15 @@ void Lfo::runRandomTimer (size_t n, float periodMs, const float* phaseBuffer, fl
 
         for (size_t i = 0; i < n; ++i)
         {
+            // While the held values agree, only the half period can fire; otherwise the lag can
+            // too, and with no stereo phase the very next sample draws.
+            if (first == second)
+                i += accumulateBelow (timer, msPerSample, halfPeriod, n - i);
+            else if (stereoPhase != 0.0f)
+                i += accumulateBelow (timer, msPerSample, std::fmin (lag, halfPeriod), n - i);
+            if (i == n)
+                break;
+
             timer += msPerSample;
 
             if (stereoPhase == 0.0f && first != second)

@@ -4,6 +4,7 @@
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/dsp/RandomGenerator.h"
 #include "engine/dsp/SampleBuffer.h"
+#include "engine/dsp/SignalPrimitives.h"
 
 #include <atomic>
 #include <cstddef>
@@ -53,6 +54,14 @@ public:
 
     // Writes numSamples (at most 4096) values of one channel (0 or 1) to out.
     void render (float* out, size_t numSamples, int channel, const LfoParameters& params);
+
+    // render in two steps: the shapes without the smoothing, then the smoothing of several blocks
+    // at once (any LFOs and channels, each pair at most once), exactly as each render would have
+    // smoothed its own. LFOs with smoothing off leave their blocks alone. Side exponentials, if
+    // given, are worked out over the same numSamples while the smoothers run.
+    void renderUnsmoothed (float* out, size_t numSamples, int channel, const LfoParameters& params);
+    static void smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
+                                const primitives::SideExponentials* side = nullptr);
 
     float freePhase = 0.0f; // cycles, 0..1
     SampleBuffer phaseRamp, levelFactors, scratch;

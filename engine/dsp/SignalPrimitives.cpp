@@ -16,7 +16,11 @@
 #include <hwy/highway.h>
 #include <hwy/contrib/math/math-inl.h>
 
+#include "engine/dsp/SignalPrimitives.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 HWY_BEFORE_NAMESPACE();
 namespace primitives
@@ -84,14 +88,54 @@ HWY_INLINE void forEachVectorPair (const float* a, const float* b, float* dst, s
     hn::StoreU (last, d, dst + n - lanes);
 }
 
+// A product the compiler must round on its own: it cannot fuse it into a following add, whatever
+// -ffp-contract a build ends up with (a precompiled header, for one, can bring back the default).
+template <class V>
+HWY_INLINE V product (V a, V b)
+{
+    V p = hn::Mul (a, b);
+#if defined(__GNUC__) && ! defined(__clang__)
+    asm ("" : "+x" (p.raw));
+#endif
+    return p;
+}
+
 void exponentialKernel (const float* src, float* dst, size_t n)
 {
     forEachVector (src, dst, n, [] (auto d, auto v) { return hn::Exp (d, v); });
 }
 
+// e^(v inScale) outScale, the product rounded before the exponential.
+template <class D, class V>
+HWY_INLINE V scaledExp (D d, V v, float inScale, float outScale)
+{
+    return hn::Mul (hn::Exp (d, product (v, hn::Set (d, inScale))), hn::Set (d, outScale));
+}
+
+void scaledExponentialKernel (const float* src, float inScale, float outScale, float* dst, size_t n)
+{
+    forEachVector (src, dst, n, [inScale, outScale] (auto d, auto v) { return scaledExp (d, v, inScale, outScale); });
+}
+
+// The side exponentials from sample from on, one scaledExponential call per job.
+void finishSideExponentials (const SideExponentials& side, size_t from, size_t n)
+{
+    if (from < n)
+        for (size_t k = 0; k < side.count; ++k)
+            scaledExponentialKernel (side.src[k] + from, side.scale, 1.0f, side.dst[k] + from, n - from);
+}
+
 void cosineKernel (const float* src, float* dst, size_t n)
 {
     forEachVector (src, dst, n, [] (auto d, auto v) { return hn::Cos (d, v); });
+}
+
+void scaledCosineKernel (const float* src, float scale, float offset, float* dst, size_t n)
+{
+    forEachVector (src, dst, n, [scale, offset] (auto d, auto v)
+    {
+        return hn::Cos (d, hn::Add (product (v, hn::Set (d, scale)), hn::Set (d, offset)));
+    });
 }
 
 void squareRootKernel (const float* src, float* dst, size_t n)
@@ -119,6 +163,136 @@ void divideConstantKernel (const float* src, float c, float* dst, size_t n)
     forEachVector (src, dst, n, [c] (auto d, auto v) { return hn::Div (v, hn::Set (d, c)); });
 }
 
+void clipKernel (const float* src, float lo, float hi, float* dst, size_t n)
+{
+    forEachVector (src, dst, n, [lo, hi] (auto d, auto v)
+    {
+        const auto low = hn::Set (d, lo);
+        const auto high = hn::Set (d, hi);
+        return hn::IfThenElse (hn::Lt (v, low), low, hn::IfThenElse (hn::Lt (v, high), v, high));
+    });
+}
+
+void multiplyAddKernel (const float* a, const float* b, const float* c, float* dst, size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const size_t lanes = hn::Lanes (d);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        hn::StoreU (hn::Add (product (hn::LoadU (d, a + i), hn::LoadU (d, b + i)), hn::LoadU (d, c + i)), d, dst + i);
+    const hn::CappedTag<float, 1> one;
+    for (; i < n; ++i)
+        hn::StoreU (hn::Add (product (hn::LoadU (one, a + i), hn::LoadU (one, b + i)), hn::LoadU (one, c + i)), one, dst + i);
+}
+
+// v - floor (v), with floor worked out as the LFO has always done it: rounding through
+// 1.5 * 2^23 gives the nearest whole number, one less where that overshoots, and magnitudes of
+// 2^22 and more (and NaN) count as whole already.
+template <class D, class V>
+HWY_INLINE V wrapUnit (D d, V v)
+{
+    const V magic = hn::Set (d, 12582912.0f);
+    const V rounded = hn::Sub (hn::Add (v, magic), magic);
+    const V floored = hn::Sub (rounded, hn::IfThenElse (hn::Gt (rounded, v), hn::Set (d, 1.0f), hn::Zero (d)));
+    return hn::Sub (v, hn::IfThenElse (hn::Lt (hn::Abs (v), hn::Set (d, 4194304.0f)), floored, v));
+}
+
+void wrappedRampKernel (float start, float increment, float* dst, size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const size_t lanes = hn::Lanes (d);
+    const auto step = hn::Set (d, increment);
+    const auto first = hn::Set (d, start);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto index = hn::Iota (d, static_cast<float> (i));
+        hn::StoreU (wrapUnit (d, hn::Add (first, product (index, step))), d, dst + i);
+    }
+    const hn::CappedTag<float, 1> one;
+    for (; i < n; ++i)
+    {
+        const auto index = hn::Set (one, static_cast<float> (i));
+        hn::StoreU (wrapUnit (one, hn::Add (hn::Set (one, start), product (index, hn::Set (one, increment)))), one, dst + i);
+    }
+}
+
+// The clip of clipKernel, one vector.
+template <class D, class V>
+HWY_INLINE V clipVector (D d, V v, float lo, float hi)
+{
+    const auto low = hn::Set (d, lo);
+    const auto high = hn::Set (d, hi);
+    return hn::IfThenElse (hn::Lt (v, low), low, hn::IfThenElse (hn::Lt (v, high), v, high));
+}
+
+void clippedRampKernel (float start, float step, float lo, float hi, float* dst, size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const size_t lanes = hn::Lanes (d);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto index = hn::Iota (d, static_cast<float> (i));
+        hn::StoreU (clipVector (d, hn::Sub (hn::Set (d, start), product (index, hn::Set (d, step))), lo, hi), d, dst + i);
+    }
+    const hn::CappedTag<float, 1> one;
+    for (; i < n; ++i)
+    {
+        const auto index = hn::Set (one, static_cast<float> (i));
+        hn::StoreU (clipVector (one, hn::Sub (hn::Set (one, start), product (index, hn::Set (one, step))), lo, hi), one, dst + i);
+    }
+}
+
+void wrappedSumKernel (const float* a, const float* b, float c, float* dst, size_t n)
+{
+    forEachVectorPair (a, b, dst, n, [c] (auto x, auto y)
+    {
+        const hn::DFromV<decltype (x)> d;
+        return wrapUnit (d, hn::Add (hn::Add (x, y), hn::Set (d, c)));
+    });
+}
+
+void multiplyAddScalarKernel (const float* a, float x, const float* b, float* dst, size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const size_t lanes = hn::Lanes (d);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        hn::StoreU (hn::Add (product (hn::LoadU (d, a + i), hn::Set (d, x)), hn::LoadU (d, b + i)), d, dst + i);
+    const hn::CappedTag<float, 1> one;
+    for (; i < n; ++i)
+        hn::StoreU (hn::Add (product (hn::LoadU (one, a + i), hn::Set (one, x)), hn::LoadU (one, b + i)), one, dst + i);
+}
+
+void scaleAndAccumulateKernel (float* signal, const float* scale, float depth, float* target, size_t n)
+{
+    const hn::ScalableTag<float> d;
+    const size_t lanes = hn::Lanes (d);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto scaled = product (hn::LoadU (d, signal + i), hn::LoadU (d, scale + i));
+        hn::StoreU (scaled, d, signal + i);
+        hn::StoreU (hn::Add (product (scaled, hn::Set (d, depth)), hn::LoadU (d, target + i)), d, target + i);
+    }
+    const hn::CappedTag<float, 1> one;
+    for (; i < n; ++i)
+    {
+        const auto scaled = product (hn::LoadU (one, signal + i), hn::LoadU (one, scale + i));
+        hn::StoreU (scaled, one, signal + i);
+        hn::StoreU (hn::Add (product (scaled, hn::Set (one, depth)), hn::LoadU (one, target + i)), one, target + i);
+    }
+}
+
+void scaleAndOffsetKernel (const float* src, float scale, float offset, float* dst, size_t n)
+{
+    forEachVector (src, dst, n, [scale, offset] (auto d, auto v)
+    {
+        return hn::Add (product (v, hn::Set (d, scale)), hn::Set (d, offset));
+    });
+}
+
 void addKernel (const float* a, const float* b, float* dst, size_t n)
 {
     forEachVectorPair (a, b, dst, n, [] (auto x, auto y) { return hn::Add (x, y); });
@@ -133,15 +307,467 @@ void multiplyKernel (const float* a, const float* b, float* dst, size_t n)
 {
     forEachVectorPair (a, b, dst, n, [] (auto x, auto y) { return hn::Mul (x, y); });
 }
+
+#if HWY_TARGET == HWY_SCALAR
+// One lane per vector: the sections and filters run one after another instead.
+void biquadSectionsKernel (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n,
+                           const SideExponentials* side)
+{
+    for (size_t k = 0; k < count; ++k)
+        sections[k]->process (buffers[k], buffers[k], n);
+    if (side != nullptr)
+        finishSideExponentials (*side, 0, n);
+}
+
+void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
+                           size_t n, size_t subBlockLength, size_t phase, float*)
+{
+    processCrossoversFilterByFilter (channels, numChannels, taps, n, subBlockLength, phase);
+}
+#else
+//==============================================================================
+// Crossover lanes. A vector holds one channel's four filters (4 lanes) or two channels' (8 lanes,
+// channel 0 in the lower half). The scratch keeps every step's output vector, 8 floats a step,
+// channel c's four lanes at 4 c: the midLowpass lanes read the midHighpass lane back from it.
+// Only Mul, Add and Sub are used and every product is rounded on its own (see product), so no
+// target fuses them: every lane rounds exactly as the scalar section below does.
+
+// A sample's bits, allowed to alias the floats it is copied between.
+typedef uint32_t SampleBits __attribute__ ((may_alias));
+
+enum class LaneSteps
+{
+    inputsOnly, // the first steps of a call: the midLowpass lane has nothing to take yet
+    all,
+    feedOnly    // the last steps: only the midLowpass lane still has samples to run
+};
+
+template <size_t kLanes>
+HWY_INLINE hn::Vec<hn::FixedTag<float, kLanes>> loadLanes (const float* first, const float* second)
+{
+    if constexpr (kLanes == 8)
+    {
+        const hn::FixedTag<float, 4> d4;
+        return hn::Combine (hn::FixedTag<float, kLanes>(), hn::LoadU (d4, second), hn::LoadU (d4, first));
+    }
+    else
+    {
+        (void) second;
+        return hn::LoadU (hn::FixedTag<float, kLanes>(), first);
+    }
+}
+
+template <size_t kLanes>
+HWY_INLINE void storeLanes (hn::Vec<hn::FixedTag<float, kLanes>> v, float* first, float* second)
+{
+    if constexpr (kLanes == 8)
+    {
+        const hn::FixedTag<float, 4> d4;
+        hn::StoreU (hn::LowerHalf (d4, v), d4, first);
+        hn::StoreU (hn::UpperHalf (d4, v), d4, second);
+    }
+    else
+    {
+        (void) second;
+        hn::StoreU (v, hn::FixedTag<float, kLanes>(), first);
+    }
+}
+
+// Steps [from, to) with fixed taps. Per lane and section this is BiquadSection::process:
+//   y = b0 x + s1;  s1 = (b1 x - a1 y) + s2;  s2 = b2 x - a2 y.
+// Each step's outputs go straight from its stored vector to the band buffers of the channels a
+// and b (the same channel with four lanes).
+template <LaneSteps mode, bool b2IsB0, size_t kLanes, class V, class M>
+HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel& a, const CrossoverLaneChannel& b,
+                              float* steps, M feedLanes, V b0, V b1, V b2, V a1, V a2,
+                              V (&s1)[crossover::numSections], V (&s2)[crossover::numSections])
+{
+    const hn::FixedTag<float, kLanes> d;
+    const hn::FixedTag<float, 4> d4;
+    constexpr size_t lag = crossover::lag;
+    constexpr size_t secondLanes = kLanes == 8 ? 4 : 0;
+
+    const float* const inA = a.input;
+    const float* const inB = b.input;
+    float* const lowA = a.low;
+    float* const highA = a.high;
+    float* const midA = a.mid;
+    float* const lowB = b.low;
+    float* const highB = b.high;
+    float* const midB = b.mid;
+
+    for (size_t i = from; i < to; ++i)
+    {
+        V x;
+        if constexpr (mode != LaneSteps::feedOnly)
+        {
+            if constexpr (kLanes == 8)
+                x = hn::Combine (d, hn::Set (d4, inB[i]), hn::Set (d4, inA[i]));
+            else
+            {
+                (void) inB;
+                (void) d4;
+                x = hn::Set (d, inA[i]);
+            }
+        }
+        if constexpr (mode != LaneSteps::inputsOnly)
+        {
+            // The midHighpass lane's output of step i - lag, into the midLowpass lane.
+            const V feed = hn::Broadcast<1> (hn::LoadU (d, steps + (i - lag) * 8));
+            if constexpr (mode == LaneSteps::all)
+                x = hn::IfThenElse (feedLanes, feed, x);
+            else
+                x = feed;
+        }
+        else
+        {
+            (void) feedLanes;
+        }
+
+        for (int s = 0; s < crossover::numSections; ++s)
+        {
+            // With b2 equal to b0 (lowpass and highpass designs), b2 x is b0 x to the bit.
+            const V b0x = product (b0, x);
+            const V y = hn::Add (b0x, s1[s]);
+            s1[s] = hn::Add (hn::Sub (product (b1, x), product (a1, y)), s2[s]);
+            s2[s] = hn::Sub (b2IsB0 ? b0x : product (b2, x), product (a2, y));
+            x = y;
+        }
+
+        // The outputs are copied as bits through integer registers: as floats, every copy would
+        // take a slot on the vector adders' ports, which the sections keep busy.
+        float* row = steps + i * 8;
+        hn::StoreU (x, d, row);
+        const auto* bits = reinterpret_cast<const SampleBits*> (row);
+        if constexpr (mode != LaneSteps::feedOnly)
+        {
+            reinterpret_cast<SampleBits*> (lowA)[i] = bits[0];
+            reinterpret_cast<SampleBits*> (highA)[i] = bits[2];
+            if constexpr (kLanes == 8)
+            {
+                reinterpret_cast<SampleBits*> (lowB)[i] = bits[secondLanes];
+                reinterpret_cast<SampleBits*> (highB)[i] = bits[secondLanes + 2];
+            }
+        }
+        if constexpr (mode != LaneSteps::inputsOnly)
+        {
+            reinterpret_cast<SampleBits*> (midA)[i - lag] = bits[3];
+            if constexpr (kLanes == 8)
+                reinterpret_cast<SampleBits*> (midB)[i - lag] = bits[secondLanes + 3];
+        }
+        (void) lowB;
+        (void) highB;
+        (void) midB;
+    }
+}
+
+// Channels first and first + kLanes / 4 - 1 through all their steps.
+template <size_t kLanes>
+HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t first, size_t numChannels,
+                                   const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase, float* scratch)
+{
+    using D = hn::FixedTag<float, kLanes>;
+    using V = hn::Vec<D>;
+    constexpr int numSections = crossover::numSections;
+    constexpr size_t lag = crossover::lag;
+
+    const D d;
+    const hn::FixedTag<float, 4> d4;
+    const size_t second = kLanes == 8 ? first + 1 : first;
+    const CrossoverLaneChannel& a = channels[first];
+    const CrossoverLaneChannel& b = channels[second];
+    float* steps = scratch + 4 * first;
+
+    const auto feedLanes4 = hn::Eq (hn::Iota (d4, 0.0f), hn::Set (d4, 3.0f));
+    const auto laneIndex = hn::Iota (d, 0.0f);
+    auto feedLanes = hn::Eq (laneIndex, hn::Set (d, 3.0f));
+    if constexpr (kLanes == 8)
+        feedLanes = hn::Or (feedLanes, hn::Eq (laneIndex, hn::Set (d, 7.0f)));
+
+    V s1[numSections], s2[numSections];
+    for (int s = 0; s < numSections; ++s)
+    {
+        s1[s] = loadLanes<kLanes> (a.state->s1[s], b.state->s1[s]);
+        s2[s] = loadLanes<kLanes> (a.state->s2[s], b.state->s2[s]);
+    }
+
+    // Taps for a stretch: the input lanes from sub-block k, the midLowpass lane from feedK.
+    using TapArray = const float (CrossoverLaneTaps::*)[crossover::numFilters];
+    const auto tapsOf = [&] (TapArray member, size_t k, size_t feedK)
+    {
+        const auto forChannel = [&] (size_t c)
+        {
+            return hn::IfThenElse (feedLanes4, hn::LoadU (d4, taps[feedK * numChannels + c].*member),
+                                   hn::LoadU (d4, taps[k * numChannels + c].*member));
+        };
+        if constexpr (kLanes == 8)
+            return hn::Combine (d, forChannel (second), forChannel (first));
+        else
+            return forChannel (first);
+    };
+
+    // Stretches of steps within which the taps and the set of running lanes stay the same. At
+    // step i the input lanes take sample i, the midLowpass lane sample i - lag.
+    const size_t end = n + lag;
+    size_t i = 0;
+    while (i < end)
+    {
+        const bool inputsRun = i < n;
+        const bool feedRuns = i >= lag;
+        if (! inputsRun && ! feedRuns)
+        {
+            i = lag;
+            continue;
+        }
+
+        const size_t inputBlock = inputsRun ? (i + phase) / subBlockLength : 0;
+        const size_t feedBlock = feedRuns ? (i - lag + phase) / subBlockLength : 0;
+        size_t next = end;
+        if (inputsRun)
+            next = std::min (next, std::min (n, (inputBlock + 1) * subBlockLength - phase));
+        if (feedRuns)
+            next = std::min (next, (feedBlock + 1) * subBlockLength - phase + lag);
+        else
+            next = std::min (next, lag);
+
+        const size_t k = inputsRun ? inputBlock : feedBlock;
+        const size_t feedK = feedRuns ? feedBlock : inputBlock;
+        const V b0 = tapsOf (&CrossoverLaneTaps::b0, k, feedK);
+        const V b1 = tapsOf (&CrossoverLaneTaps::b1, k, feedK);
+        const V b2 = tapsOf (&CrossoverLaneTaps::b2, k, feedK);
+        const V a1 = tapsOf (&CrossoverLaneTaps::a1, k, feedK);
+        const V a2 = tapsOf (&CrossoverLaneTaps::a2, k, feedK);
+
+        const hn::RebindToSigned<D> di;
+        const bool b2IsB0 = hn::AllTrue (di, hn::Eq (hn::BitCast (di, b0), hn::BitCast (di, b2)));
+
+        if (inputsRun && feedRuns)
+        {
+            if (b2IsB0)
+                runLaneSteps<LaneSteps::all, true, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+            else
+                runLaneSteps<LaneSteps::all, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+        }
+        else
+        {
+            // The idle lanes compute along; their memory is put back afterwards.
+            V kept1[numSections], kept2[numSections];
+            for (int s = 0; s < numSections; ++s)
+            {
+                kept1[s] = s1[s];
+                kept2[s] = s2[s];
+            }
+
+            if (inputsRun)
+                runLaneSteps<LaneSteps::inputsOnly, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+            else
+                runLaneSteps<LaneSteps::feedOnly, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+
+            for (int s = 0; s < numSections; ++s)
+            {
+                s1[s] = inputsRun ? hn::IfThenElse (feedLanes, kept1[s], s1[s]) : hn::IfThenElse (feedLanes, s1[s], kept1[s]);
+                s2[s] = inputsRun ? hn::IfThenElse (feedLanes, kept2[s], s2[s]) : hn::IfThenElse (feedLanes, s2[s], kept2[s]);
+            }
+        }
+        i = next;
+    }
+
+    for (int s = 0; s < numSections; ++s)
+    {
+        storeLanes<kLanes> (s1[s], a.state->s1[s], b.state->s1[s]);
+        storeLanes<kLanes> (s2[s], a.state->s2[s], b.state->s2[s]);
+    }
+}
+
+// rows[k] lane j becomes rows[j] lane k.
+template <class D, class V>
+HWY_INLINE void transpose4 (D d, V (&rows)[4])
+{
+    const V t0 = hn::InterleaveLower (d, rows[0], rows[1]);
+    const V t1 = hn::InterleaveLower (d, rows[2], rows[3]);
+    const V t2 = hn::InterleaveUpper (d, rows[0], rows[1]);
+    const V t3 = hn::InterleaveUpper (d, rows[2], rows[3]);
+    rows[0] = hn::ConcatLowerLower (d, t1, t0);
+    rows[1] = hn::ConcatUpperUpper (d, t1, t0);
+    rows[2] = hn::ConcatLowerLower (d, t3, t2);
+    rows[3] = hn::ConcatUpperUpper (d, t3, t2);
+}
+
+// Up to kLanes sections, one per lane. The samples are gathered into step vectors and scattered
+// back in separate passes over stretches of the block: a vector built from just-stored scalars
+// would stall every step, and the recurrence is what should set the pace.
+//
+// With side exponentials, a vector of each job is worked out after every vector's worth of steps:
+// the recurrence leaves the vector units idle most of the time, and the exponentials fill it.
+// Returns how many samples of the side jobs are done (a whole number of vectors).
+template <size_t kLanes, bool kSide>
+HWY_INLINE size_t runBiquadSections (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n,
+                                     const SideExponentials* side)
+{
+    const hn::ScalableTag<float> ds;
+    const size_t sideLanes = hn::Lanes (ds);
+    size_t sideDone = 0;
+
+    using D = hn::FixedTag<float, kLanes>;
+    using V = hn::Vec<D>;
+    const D d;
+    constexpr size_t stretch = 128;
+
+    HWY_ALIGN float b0[kLanes] = {}, b1[kLanes] = {}, b2[kLanes] = {}, a1[kLanes] = {}, a2[kLanes] = {};
+    HWY_ALIGN float s1[kLanes] = {}, s2[kLanes] = {};
+    for (size_t k = 0; k < count; ++k)
+    {
+        b0[k] = sections[k]->b0;
+        b1[k] = sections[k]->b1;
+        b2[k] = sections[k]->b2;
+        a1[k] = sections[k]->a1;
+        a2[k] = sections[k]->a2;
+        s1[k] = sections[k]->delay[0];
+        s2[k] = sections[k]->delay[1];
+    }
+
+    const V c0 = hn::Load (d, b0), c1 = hn::Load (d, b1), c2 = hn::Load (d, b2), d1 = hn::Load (d, a1), d2 = hn::Load (d, a2);
+    V m1 = hn::Load (d, s1), m2 = hn::Load (d, s2);
+
+    // Left uninitialised: zeroing 2 KiB per call cost more than the short blocks' filtering.
+    // Every row is written before it is read, lanes without a section with zeros.
+    HWY_ALIGN float steps[stretch * kLanes];
+    for (size_t start = 0; start < n; start += stretch)
+    {
+        const size_t length = std::min (stretch, n - start);
+        size_t gathered = 0;
+        if constexpr (kLanes == 4)
+        {
+            // Four samples of each section at a time, turned into four step vectors.
+            for (; gathered + 4 <= length; gathered += 4)
+            {
+                V rows[4];
+                for (size_t k = 0; k < 4; ++k)
+                    rows[k] = k < count ? hn::LoadU (d, buffers[k] + start + gathered) : hn::Zero (d);
+                transpose4 (d, rows);
+                for (size_t j = 0; j < 4; ++j)
+                    hn::Store (rows[j], d, steps + (gathered + j) * kLanes);
+            }
+        }
+        for (size_t k = 0; k < kLanes; ++k)
+        {
+            const float* in = k < count ? buffers[k] + start : nullptr;
+            for (size_t i = gathered; i < length; ++i)
+                steps[i * kLanes + k] = in != nullptr ? in[i] : 0.0f;
+        }
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            const V x = hn::Load (d, steps + i * kLanes);
+            const V y = hn::Add (product (c0, x), m1);
+            m1 = hn::Add (hn::Sub (product (c1, x), product (d1, y)), m2);
+            m2 = hn::Sub (product (c2, x), product (d2, y));
+            hn::Store (y, d, steps + i * kLanes);
+
+            if constexpr (kSide)
+            {
+                if (start + i + 1 >= sideDone + sideLanes)
+                {
+                    for (size_t k = 0; k < side->count; ++k)
+                        hn::StoreU (scaledExp (ds, hn::LoadU (ds, side->src[k] + sideDone), side->scale, 1.0f), ds, side->dst[k] + sideDone);
+                    sideDone += sideLanes;
+                }
+            }
+        }
+
+        size_t scattered = 0;
+        if constexpr (kLanes == 4)
+        {
+            for (; scattered + 4 <= length; scattered += 4)
+            {
+                V rows[4];
+                for (size_t j = 0; j < 4; ++j)
+                    rows[j] = hn::Load (d, steps + (scattered + j) * kLanes);
+                transpose4 (d, rows);
+                for (size_t k = 0; k < count; ++k)
+                    hn::StoreU (rows[k], d, buffers[k] + start + scattered);
+            }
+        }
+        for (size_t k = 0; k < count; ++k)
+        {
+            float* out = buffers[k] + start;
+            for (size_t i = scattered; i < length; ++i)
+                out[i] = steps[i * kLanes + k];
+        }
+    }
+
+    hn::Store (m1, d, s1);
+    hn::Store (m2, d, s2);
+    for (size_t k = 0; k < count; ++k)
+    {
+        sections[k]->delay[0] = s1[k];
+        sections[k]->delay[1] = s2[k];
+    }
+    (void) side;
+    return sideDone;
+}
+
+template <size_t kLanes>
+HWY_INLINE size_t runBiquadSectionsWith (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n,
+                                         const SideExponentials* side)
+{
+    if (side != nullptr && side->count > 0)
+        return runBiquadSections<kLanes, true> (sections, buffers, count, n, side);
+    return runBiquadSections<kLanes, false> (sections, buffers, count, n, nullptr);
+}
+
+void biquadSectionsKernel (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n,
+                           const SideExponentials* side)
+{
+    // The side jobs go along with the first group of sections; whatever is left comes after.
+    size_t sideDone = 0;
+    while (count > 0)
+    {
+        size_t group = std::min<size_t> (count, 4);
+        size_t done = 0;
+#if HWY_TARGET == HWY_AVX2
+        if (count > 4)
+        {
+            group = std::min<size_t> (count, 8);
+            done = runBiquadSectionsWith<8> (sections, buffers, group, n, side);
+        }
+        else
+#endif
+            done = runBiquadSectionsWith<4> (sections, buffers, group, n, side);
+
+        if (side != nullptr)
+        {
+            sideDone = done;
+            finishSideExponentials (*side, sideDone, n);
+            side = nullptr;
+        }
+        sections += group;
+        buffers += group;
+        count -= group;
+    }
+    if (side != nullptr)
+        finishSideExponentials (*side, 0, n);
+}
+
+void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
+                           size_t n, size_t subBlockLength, size_t phase, float* scratch)
+{
+    const auto count = static_cast<size_t> (numChannels);
+#if HWY_TARGET == HWY_AVX2
+    if (count == 2)
+        runCrossoverLanes<8> (channels, 0, count, taps, n, subBlockLength, phase, scratch);
+    else
+#endif
+        for (size_t c = 0; c < count; ++c)
+            runCrossoverLanes<4> (channels, c, count, taps, n, subBlockLength, phase, scratch);
+}
+#endif // HWY_TARGET == HWY_SCALAR
 } // namespace HWY_NAMESPACE
 } // namespace primitives
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-#include "engine/dsp/SignalPrimitives.h"
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -152,6 +778,17 @@ namespace
 using UnaryFunction = void (*) (const float*, float*, size_t);
 using ConstantFunction = void (*) (const float*, float, float*, size_t);
 using BinaryFunction = void (*) (const float*, const float*, float*, size_t);
+using CrossoverFunction = void (*) (const CrossoverLaneChannel*, int, const CrossoverLaneTaps*, size_t, size_t, size_t, float*);
+using SectionsFunction = void (*) (BiquadSection* const*, float* const*, size_t, size_t, const SideExponentials*);
+using ClipFunction = void (*) (const float*, float, float, float*, size_t);
+using MultiplyAddFunction = void (*) (const float*, const float*, const float*, float*, size_t);
+using MultiplyAddScalarFunction = void (*) (const float*, float, const float*, float*, size_t);
+using RampFunction = void (*) (float, float, float*, size_t);
+using WrappedSumFunction = void (*) (const float*, const float*, float, float*, size_t);
+using ScaledExponentialFunction = void (*) (const float*, float, float, float*, size_t);
+using ScaledCosineFunction = void (*) (const float*, float, float, float*, size_t);
+using ClippedRampFunction = void (*) (float, float, float, float, float*, size_t);
+using AccumulateFunction = void (*) (float*, const float*, float, float*, size_t);
 
 struct Kernels
 {
@@ -159,13 +796,28 @@ struct Kernels
     UnaryFunction exponential, cosine, squareRoot, square;
     ConstantFunction multiplyConstant, addConstant, divideConstant;
     BinaryFunction add, subtract, multiply;
+    CrossoverFunction crossoverLanes;
+    SectionsFunction biquadSections;
+    ClipFunction clip, scaleAndOffset;
+    MultiplyAddFunction multiplyAdd;
+    MultiplyAddScalarFunction multiplyAddScalar;
+    RampFunction wrappedRamp;
+    WrappedSumFunction wrappedSum;
+    ScaledExponentialFunction scaledExponential;
+    ScaledCosineFunction scaledCosine;
+    ClippedRampFunction clippedRamp;
+    AccumulateFunction scaleAndAccumulate;
 };
 
 #define QUILLARO_KERNELS(in, label)                                                           \
     Kernels { label, &in (exponentialKernel), &in (cosineKernel), &in (squareRootKernel),      \
               &in (squareKernel), &in (multiplyConstantKernel), &in (addConstantKernel),       \
               &in (divideConstantKernel), &in (addKernel), &in (subtractKernel),               \
-              &in (multiplyKernel) }
+              &in (multiplyKernel), &in (crossoverLanesKernel), &in (biquadSectionsKernel), &in (clipKernel),        \
+              &in (scaleAndOffsetKernel), &in (multiplyAddKernel), &in (multiplyAddScalarKernel),                    \
+              &in (wrappedRampKernel), &in (wrappedSumKernel), &in (scaledExponentialKernel),     \
+              &in (scaledCosineKernel), &in (clippedRampKernel),                                 \
+              &in (scaleAndAccumulateKernel) }
 #define QUILLARO_IN_AVX2(function) N_AVX2::function
 #define QUILLARO_IN_SSE4(function) N_SSE4::function
 
@@ -228,6 +880,17 @@ void multiplyConstant (const float* src, float c, float* dst, size_t n) { kernel
 void addConstant (const float* src, float c, float* dst, size_t n) { kernels().addConstant (src, c, dst, n); }
 void divideConstant (const float* src, float c, float* dst, size_t n) { kernels().divideConstant (src, c, dst, n); }
 
+void clip (const float* src, float lo, float hi, float* dst, size_t n) { kernels().clip (src, lo, hi, dst, n); }
+void scaleAndOffset (const float* src, float scale, float offset, float* dst, size_t n) { kernels().scaleAndOffset (src, scale, offset, dst, n); }
+void multiplyAdd (const float* a, const float* b, const float* c, float* dst, size_t n) { kernels().multiplyAdd (a, b, c, dst, n); }
+void multiplyAddScalar (const float* a, float x, const float* b, float* dst, size_t n) { kernels().multiplyAddScalar (a, x, b, dst, n); }
+void wrappedRamp (float start, float increment, float* dst, size_t n) { kernels().wrappedRamp (start, increment, dst, n); }
+void wrappedSum (const float* a, const float* b, float c, float* dst, size_t n) { kernels().wrappedSum (a, b, c, dst, n); }
+void scaledExponential (const float* src, float inScale, float outScale, float* dst, size_t n) { kernels().scaledExponential (src, inScale, outScale, dst, n); }
+void scaledCosine (const float* src, float scale, float offset, float* dst, size_t n) { kernels().scaledCosine (src, scale, offset, dst, n); }
+void clippedRamp (float start, float step, float lo, float hi, float* dst, size_t n) { kernels().clippedRamp (start, step, lo, hi, dst, n); }
+void scaleAndAccumulate (float* signal, const float* scale, float depth, float* target, size_t n) { kernels().scaleAndAccumulate (signal, scale, depth, target, n); }
+
 void add (const float* a, const float* b, float* dst, size_t n) { kernels().add (a, b, dst, n); }
 void subtract (const float* a, const float* b, float* dst, size_t n) { kernels().subtract (a, b, dst, n); }
 void multiply (const float* a, const float* b, float* dst, size_t n) { kernels().multiply (a, b, dst, n); }
@@ -236,6 +899,27 @@ void squareInPlace (float* v, size_t n) { kernels().square (v, v, n); }
 void squareRoot (const float* src, float* dst, size_t n) { kernels().squareRoot (src, dst, n); }
 void exponential (const float* src, float* dst, size_t n) { kernels().exponential (src, dst, n); }
 void cosine (const float* src, float* dst, size_t n) { kernels().cosine (src, dst, n); }
+
+void processCrossoverLanes (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
+                            size_t n, size_t subBlockLength, size_t phase, float* scratch)
+{
+    if (n == 0 || numChannels < 1 || numChannels > 2 || subBlockLength == 0)
+        return;
+    kernels().crossoverLanes (channels, numChannels, taps, n, subBlockLength, phase, scratch);
+}
+
+void processBiquadSections (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n)
+{
+    if (n > 0 && count > 0)
+        kernels().biquadSections (sections, buffers, count, n, nullptr);
+}
+
+void processBiquadSections (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n,
+                            const SideExponentials& side)
+{
+    if (n > 0 && (count > 0 || side.count > 0))
+        kernels().biquadSections (sections, buffers, count, n, side.count > 0 ? &side : nullptr);
+}
 
 void* allocateAligned (size_t bytes)
 {
@@ -248,7 +932,8 @@ void freeAligned (void* block) { std::free (block); }
 //==============================================================================
 // The biquad code stays out of the per-target namespaces: it is compiled once for the base
 // instruction set, where the compiler cannot fuse a multiply and an add, so the section and
-// the cascade below give bit-identical results on every machine.
+// the cascade below give bit-identical results on every machine (and serve as the reference of
+// the crossover lanes above).
 
 void BiquadSection::initialise (const float* taps, const float* delayLine)
 {
@@ -325,6 +1010,54 @@ void processCascadeOf (BiquadSection* const* sections, const float* src, float* 
     }
 }
 } // namespace
+
+void processCrossoversFilterByFilter (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
+                                      size_t n, size_t subBlockLength, size_t phase)
+{
+    using namespace crossover;
+    const auto count = static_cast<size_t> (numChannels);
+    for (size_t c = 0; c < count; ++c)
+    {
+        const auto& channel = channels[c];
+        float* const outputs[numFilters] = { channel.low, channel.mid, channel.high, channel.mid };
+        const float* const inputs[numFilters] = { channel.input, channel.input, channel.input, channel.mid };
+
+        // midHighpass (lane 1) writes the mid band first; midLowpass (lane 3) then filters it.
+        for (const int f : { 0, 1, 2, 3 })
+        {
+            BiquadSection sections[numSections];
+            BiquadSection* pointers[numSections];
+            for (int s = 0; s < numSections; ++s)
+            {
+                sections[s].delay[0] = channel.state->s1[s][f];
+                sections[s].delay[1] = channel.state->s2[s][f];
+                pointers[s] = &sections[s];
+            }
+
+            for (size_t position = 0, k = 0; position < n; ++k)
+            {
+                const size_t length = std::min (n - position, (k + 1) * subBlockLength - phase - position);
+                const auto& t = taps[k * count + c];
+                for (auto& section : sections)
+                {
+                    section.b0 = t.b0[f];
+                    section.b1 = t.b1[f];
+                    section.b2 = t.b2[f];
+                    section.a1 = t.a1[f];
+                    section.a2 = t.a2[f];
+                }
+                processBiquadCascade (pointers, numSections, inputs[f] + position, outputs[f] + position, length);
+                position += length;
+            }
+
+            for (int s = 0; s < numSections; ++s)
+            {
+                channel.state->s1[s][f] = sections[s].delay[0];
+                channel.state->s2[s][f] = sections[s].delay[1];
+            }
+        }
+    }
+}
 
 void processBiquadCascade (BiquadSection* const* sections, size_t numSections, const float* src, float* dst, size_t n)
 {

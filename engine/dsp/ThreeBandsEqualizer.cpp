@@ -1,11 +1,31 @@
 #include "engine/dsp/ThreeBandsEqualizer.h"
 
-#include "engine/dsp/SignalPrimitives.h"
-
 #include <algorithm>
 
+namespace
+{
+using primitives::crossover::numFilters;
+using primitives::crossover::numSections;
+
+BiquadFilterParameters crossoverParameters (const ProcessBlockParameter& frequency)
+{
+    BiquadFilterParameters filterParams;
+    filterParams.frequency = frequency;
+    filterParams.q = ProcessBlockParameter::constant (ThreeBandsEqualizer::crossoverQDb);
+    filterParams.gain = ProcessBlockParameter::constant (0.0f);
+    return filterParams;
+}
+// The same buffer, or the same constant: the same values for this call.
+bool sameValues (const ProcessBlockParameter& a, const ProcessBlockParameter& b)
+{
+    return a.useBuffer ? (b.useBuffer && a.buffer == b.buffer) : (! b.useBuffer && a.value == b.value);
+}
+} // namespace
+
 ThreeBandsEqualizer::ThreeBandsEqualizer()
-    : gain (new Gain())
+    : gain (new Gain()),
+      laneTaps (maxLaneSubBlocks * 2),
+      laneScratch (static_cast<float*> (primitives::allocateAligned (primitives::crossover::scratchSize (maxLaneStretch) * sizeof (float))))
 {
 }
 
@@ -13,6 +33,7 @@ ThreeBandsEqualizer::~ThreeBandsEqualizer()
 {
     deleteFilters();
     delete gain;
+    primitives::freeAligned (laneScratch);
 }
 
 void ThreeBandsEqualizer::deleteFilters()
@@ -44,6 +65,16 @@ void ThreeBandsEqualizer::prepare (int newNumChannels, double newSampleRate)
     for (auto* filter : { lowLowpass, highHighpass, midLowpass, midHighpass })
         filter->prepare (newNumChannels, newSampleRate);
     gain->prepare (newNumChannels, newSampleRate);
+
+    laneSections.clear();
+    if (runsInLanes())
+    {
+        const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
+        for (int c = 0; c < lowLowpass->preparedChannels(); ++c)
+            for (const auto* filter : filters)
+                for (int s = 0; s < numSections; ++s)
+                    laneSections.push_back (filter->sectionState (s, c));
+    }
 }
 
 void ThreeBandsEqualizer::reset()
@@ -55,37 +86,216 @@ void ThreeBandsEqualizer::reset()
 
 void ThreeBandsEqualizer::process (float* buffer, size_t numSamples, int channel, const ThreeBandsEqualizerParameters& params)
 {
-    if (numSamples == 0 || lowLowpass == nullptr)
+    const ThreeBandsEqualizerChannel one { channel, buffer, lowBand.get(), midBand.get(), highBand.get(), buffer, &params };
+    processChannels (&one, 1, numSamples);
+}
+
+bool ThreeBandsEqualizer::runsInLanes() const noexcept
+{
+    for (const auto* filter : { lowLowpass, midHighpass, highHighpass, midLowpass })
+        if (filter->preparedStages() != numSections)
+            return false;
+    return true;
+}
+
+void ThreeBandsEqualizer::processChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples)
+{
+    if (numSamples == 0 || count <= 0 || lowLowpass == nullptr)
         return;
     numSamples = std::min (numSamples, SampleBuffer::capacity);
 
     for (auto* filter : { lowLowpass, highHighpass, midLowpass, midHighpass })
         filter->blockSize = blockSize;
 
-    const auto crossover = [] (const ProcessBlockParameter& frequency)
+    // Sub-blocks as BiquadFilter::process cuts them. A filter whose frequency is a constant gets
+    // the same taps in every sub-block, which filters exactly as one undivided call does.
+    bool followsBuffers = false;
+    for (int i = 0; i < count; ++i)
+        followsBuffers = followsBuffers || channels[i].params->lowFrequency.useBuffer || channels[i].params->highFrequency.useBuffer;
+    const size_t subBlockLength = followsBuffers ? crossoverSubBlock (numSamples) : numSamples;
+
+    // Channels the filters hold memory for go through the lanes in pairs; any other channel is
+    // left unfiltered by BiquadFilter::process, as it always was.
+    const bool lanes = runsInLanes();
+    ThreeBandsEqualizerChannel pair[2];
+    int paired = 0;
+    for (int i = 0; i < count; ++i)
     {
-        BiquadFilterParameters filterParams;
-        filterParams.frequency = frequency;
-        filterParams.q = ProcessBlockParameter::constant (crossoverQDb);
-        filterParams.gain = ProcessBlockParameter::constant (0.0f);
-        return filterParams;
-    };
-    const auto lowCrossover = crossover (params.lowFrequency);
-    const auto highCrossover = crossover (params.highFrequency);
+        const auto& channel = channels[i];
+        if (! lanes || channel.channel < 0 || channel.channel >= lowLowpass->preparedChannels())
+        {
+            splitFilterByFilter (channel, numSamples);
+            continue;
+        }
 
-    primitives::copy (buffer, lowBand.get(), numSamples);
-    lowLowpass->process (lowBand.get(), numSamples, channel, lowCrossover);
-    gain->process (lowBand.get(), numSamples, channel, GainParameters { params.lowGain });
+        pair[paired++] = channel;
+        if (paired == 2)
+        {
+            splitInLanes (pair, 2, numSamples, subBlockLength);
+            paired = 0;
+        }
+    }
+    if (paired == 1)
+        splitInLanes (pair, 1, numSamples, subBlockLength);
 
-    primitives::copy (buffer, midBand.get(), numSamples);
-    midHighpass->process (midBand.get(), numSamples, channel, lowCrossover);
-    midLowpass->process (midBand.get(), numSamples, channel, highCrossover);
-    gain->process (midBand.get(), numSamples, channel, GainParameters { params.midGain });
+    // Band by band, so that channels handed the very same gain share its factors.
+    for (int band = 0; band < 3; ++band)
+    {
+        Gain::Factors factors;
+        const ProcessBlockParameter* previous = nullptr;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& params = *channels[i].params;
+            const auto& bandGain = band == 0 ? params.lowGain : (band == 1 ? params.midGain : params.highGain);
+            float* const bandSignal = band == 0 ? channels[i].low : (band == 1 ? channels[i].mid : channels[i].high);
+            if (const float* given = channels[i].gainFactors[band])
+            {
+                Gain::Factors perSample;
+                perSample.single = false;
+                perSample.perSample = given;
+                Gain::apply (perSample, bandSignal, numSamples);
+                previous = nullptr;
+                continue;
+            }
+            if (previous == nullptr || ! sameValues (bandGain, *previous))
+                factors = gain->factorsFor (GainParameters { bandGain }, numSamples);
+            Gain::apply (factors, bandSignal, numSamples);
+            previous = &bandGain;
+        }
+    }
 
-    primitives::copy (buffer, highBand.get(), numSamples);
-    highHighpass->process (highBand.get(), numSamples, channel, highCrossover);
-    gain->process (highBand.get(), numSamples, channel, GainParameters { params.highGain });
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& channel = channels[i];
+        if (channel.output != nullptr)
+        {
+            primitives::add (channel.low, channel.mid, channel.output, numSamples);
+            primitives::add (channel.high, channel.output, channel.output, numSamples);
+        }
+    }
+}
 
-    primitives::add (lowBand.get(), midBand.get(), buffer, numSamples);
-    primitives::add (highBand.get(), buffer, buffer, numSamples);
+void ThreeBandsEqualizer::splitFilterByFilter (const ThreeBandsEqualizerChannel& channel, size_t numSamples)
+{
+    const auto lowCrossover = crossoverParameters (channel.params->lowFrequency);
+    const auto highCrossover = crossoverParameters (channel.params->highFrequency);
+
+    primitives::copy (channel.input, channel.low, numSamples);
+    lowLowpass->process (channel.low, numSamples, channel.channel, lowCrossover);
+
+    primitives::copy (channel.input, channel.mid, numSamples);
+    midHighpass->process (channel.mid, numSamples, channel.channel, lowCrossover);
+    midLowpass->process (channel.mid, numSamples, channel.channel, highCrossover);
+
+    primitives::copy (channel.input, channel.high, numSamples);
+    highHighpass->process (channel.high, numSamples, channel.channel, highCrossover);
+}
+
+void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength)
+{
+    // In lane order; midHighpass and lowLowpass follow the low crossover, the others the high one.
+    BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
+
+    auto* states = laneStates;
+    auto* lastTaps = lastLaneTaps;
+    for (int c = 0; c < count; ++c)
+        loadLaneState (channels[c].channel, states[c]);
+
+    const auto channelCount = static_cast<size_t> (count);
+    for (size_t position = 0; position < numSamples;)
+    {
+        const size_t phase = position % subBlockLength;
+        const size_t length = std::min ({ numSamples - position, maxLaneStretch, maxLaneSubBlocks * subBlockLength - phase });
+        const size_t firstBlock = position / subBlockLength;
+        const size_t lastBlock = (position + length - 1) / subBlockLength;
+
+        // Each sub-block's design from the frequency at its first sample; a sub-block begun in
+        // the previous stretch finds its design unchanged. Lanes 0 and 1 follow the low
+        // crossover, lanes 2 and 3 the high one: a pair that redesigns takes the tangent once.
+        for (size_t k = firstBlock; k <= lastBlock; ++k)
+        {
+            for (size_t c = 0; c < channelCount; ++c)
+            {
+                const auto& params = *channels[c].params;
+                const int channel = channels[c].channel;
+                auto& taps = laneTaps[(k - firstBlock) * channelCount + c];
+                for (int pairStart = 0; pairStart < numFilters; pairStart += 2)
+                {
+                    const float frequency = (pairStart == 0 ? params.lowFrequency : params.highFrequency).at (k * subBlockLength);
+                    BiquadFilter* const first = filters[pairStart];
+                    BiquadFilter* const second = filters[pairStart + 1];
+                    const BiquadCoefficients* designs[2];
+                    if (first->coefficients.sampleRate == second->coefficients.sampleRate)
+                    {
+                        first->designPair (*second, channel, frequency, crossoverQDb, 0.0f, designs[0], designs[1]);
+                    }
+                    else
+                    {
+                        designs[0] = &first->designFor (channel, frequency, crossoverQDb, 0.0f);
+                        designs[1] = &second->designFor (channel, frequency, crossoverQDb, 0.0f);
+                    }
+
+                    for (int f = pairStart; f < pairStart + 2; ++f)
+                    {
+                        const auto& design = *designs[f - pairStart];
+                        taps.b0[f] = design.b0;
+                        taps.b1[f] = design.b1;
+                        taps.b2[f] = design.b2;
+                        taps.a1[f] = design.a1;
+                        taps.a2[f] = design.a2;
+                    }
+                }
+            }
+        }
+
+        primitives::CrossoverLaneChannel lanes[2];
+        for (size_t c = 0; c < channelCount; ++c)
+        {
+            const auto& channel = channels[c];
+            lanes[c] = { &states[c], channel.input + position, channel.low + position, channel.mid + position, channel.high + position };
+            lastTaps[c] = laneTaps[(lastBlock - firstBlock) * channelCount + c];
+        }
+        primitives::processCrossoverLanes (lanes, count, laneTaps.data(), length, subBlockLength, phase, laneScratch);
+        position += length;
+    }
+
+    const size_t numSubBlocks = (numSamples - 1) / subBlockLength + 1;
+    for (int c = 0; c < count; ++c)
+        storeLaneState (channels[c].channel, states[c], lastTaps[c], numSubBlocks);
+}
+
+void ThreeBandsEqualizer::loadLaneState (int channel, primitives::CrossoverLaneState& state) const
+{
+    const auto* const* sections = laneSections.data() + static_cast<size_t> (channel * numFilters * numSections);
+    for (int f = 0; f < numFilters; ++f)
+        for (int s = 0; s < numSections; ++s)
+        {
+            // A section that has never run starts from zeros, as BiquadFilter::process does.
+            const auto* section = sections[f * numSections + s];
+            state.s1[s][f] = section->initialised ? section->section.delay[0] : 0.0f;
+            state.s2[s][f] = section->initialised ? section->section.delay[1] : 0.0f;
+        }
+}
+
+void ThreeBandsEqualizer::storeLaneState (int channel, const primitives::CrossoverLaneState& state,
+                                          const primitives::CrossoverLaneTaps& lastTaps, size_t numSubBlocks)
+{
+    auto* const* sections = laneSections.data() + static_cast<size_t> (channel * numFilters * numSections);
+    for (int f = 0; f < numFilters; ++f)
+        for (int s = 0; s < numSections; ++s)
+        {
+            // The sections end as BiquadFilter::process leaves them: loaded with the last
+            // sub-block's taps and carrying the memory on.
+            auto* section = sections[f * numSections + s];
+            section->section.b0 = lastTaps.b0[f];
+            section->section.b1 = lastTaps.b1[f];
+            section->section.b2 = lastTaps.b2[f];
+            section->section.a1 = lastTaps.a1[f];
+            section->section.a2 = lastTaps.a2[f];
+            section->section.delay[0] = state.s1[s][f];
+            section->section.delay[1] = state.s2[s][f];
+            section->initialised = true;
+            for (size_t k = 0; k < numSubBlocks; ++k)
+                section->blockProcessed();
+        }
 }

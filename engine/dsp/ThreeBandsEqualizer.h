@@ -4,6 +4,10 @@
 #include "engine/dsp/Gain.h"
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/dsp/SampleBuffer.h"
+#include "engine/dsp/SignalPrimitives.h"
+
+#include <algorithm>
+#include <vector>
 
 struct ThreeBandsEqualizerParameters
 {
@@ -14,8 +18,26 @@ struct ThreeBandsEqualizerParameters
     ProcessBlockParameter highGain;      // decibels
 };
 
+// One channel of a ThreeBandsEqualizer::processChannels call.
+struct ThreeBandsEqualizerChannel
+{
+    int channel = 0;            // whose filter memory
+    const float* input = nullptr;
+    float* low = nullptr;       // the gained bands, numSamples each; none may overlap input
+    float* mid = nullptr;
+    float* high = nullptr;
+    float* output = nullptr;    // low + mid + high, or null; may be input
+    const ThreeBandsEqualizerParameters* params = nullptr;
+    // Per band, the gain factors already worked out from that band's gain buffer (e^(gain *
+    // Gain::decibelsToExponent), numSamples of them), or null to work them out here.
+    const float* gainFactors[3] = { nullptr, nullptr, nullptr };
+};
+
 // Splits one channel into low, mid and high bands with eighth-order crossovers (four identical
 // sections per filter), gains each band, keeps the three gained bands and writes their sum back.
+// The four filters of a channel run side by side (primitives::processCrossoverLanes), two
+// channels at a time where the processor allows; the bands are bit-identical to running the
+// filters one after another through BiquadFilter::process.
 class ThreeBandsEqualizer : public MultiChannelProcessBlock<ThreeBandsEqualizerParameters>
 {
 public:
@@ -33,6 +55,15 @@ public:
     // Requires a preceding prepare; numSamples at most 4096, the band buffers' size.
     void process (float* buffer, size_t numSamples, int channel, const ThreeBandsEqualizerParameters& params) override;
 
+    // The same for several channels at once, each with its own parameters and band buffers (the
+    // members lowBand, midBand and highBand are left alone). Each channel comes out exactly as
+    // from process; channels are independent, so their order does not matter.
+    void processChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples);
+
+    // The length of the sub-blocks of a call of numSamples whose crossover frequencies come from
+    // buffers: the crossovers read those buffers only at multiples of it.
+    size_t crossoverSubBlock (size_t numSamples) const noexcept { return blockSize > 0 ? std::min (numSamples, blockSize) : numSamples; }
+
     SampleBuffer lowBand, midBand, highBand; // the gained bands of the latest process call
     int numStages = 4;
     BiquadFilter* lowLowpass = nullptr;   // owned, from the first prepare on
@@ -43,4 +74,20 @@ public:
 
 private:
     void deleteFilters();
+    // Four sections per filter, as the crossover lanes need; otherwise the filters run one by one.
+    bool runsInLanes() const noexcept;
+    void splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength);
+    void splitFilterByFilter (const ThreeBandsEqualizerChannel& channel, size_t numSamples);
+    void loadLaneState (int channel, primitives::CrossoverLaneState& state) const;
+    void storeLaneState (int channel, const primitives::CrossoverLaneState& state, const primitives::CrossoverLaneTaps& lastTaps, size_t numSubBlocks);
+
+    // The filters' sections in lane order, channel c's at [(c * numFilters + filter) * numSections + section].
+    std::vector<SectionBiquadState*> laneSections;
+
+    static constexpr size_t maxLaneStretch = 512;     // samples per lanes call: the scratch stays in cache
+    static constexpr size_t maxLaneSubBlocks = 64;    // sub-blocks per lanes call
+    std::vector<primitives::CrossoverLaneTaps> laneTaps; // maxLaneSubBlocks x 2 channels
+    primitives::CrossoverLaneState laneStates[2];        // a call's filter memory, loaded from the filters
+    primitives::CrossoverLaneTaps lastLaneTaps[2];       // its last sub-block's taps
+    float* laneScratch = nullptr;                      // owned, crossover::scratchSize (maxLaneStretch) floats
 };

@@ -1,32 +1,31 @@
 #include "engine/dsp/VectorFunctions.h"
 
 #include "engine/dsp/SampleBuffer.h"
+#include "engine/dsp/SignalPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
 
+// The vector layer rounds these exactly as the plain loops would, a whole vector at a time.
 void multiplyAdd (const float* a, const float* b, const float* c, float* out, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = a[i] * b[i] + c[i];
+    primitives::multiplyAdd (a, b, c, out, n);
 }
 
 void multiplyAddScalar (const float* a, float x, const float* b, float* out, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = x * a[i] + b[i];
+    primitives::multiplyAddScalar (a, x, b, out, n);
 }
 
 void scaleAndOffset (const float* in, float scale, float offset, float* out, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = in[i] * scale + offset;
+    primitives::scaleAndOffset (in, scale, offset, out, n);
 }
 
 void clip (const float* in, float lo, float hi, float* out, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = in[i] < lo ? lo : std::min (hi, in[i]);
+    // The vector layer's clip does exactly this, a whole vector at a time.
+    primitives::clip (in, lo, hi, out, n);
 }
 
 void fractionalPart (float* v, size_t n)

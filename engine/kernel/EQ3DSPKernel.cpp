@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -55,6 +56,9 @@ EQ3DSPKernel::EQ3DSPKernel()
     lfos[lfoB] = new Lfo (random);
 
     primitives::fill (1.0f, ones.get(), SampleBuffer::capacity);
+
+    lastChannelWork = { lowFrequencyBuffer.get(), highFrequencyBuffer.get(), lowGainBuffer.get(), midGainBuffer.get(),
+                        highGainBuffer.get(), lfo2FreeRateBuffer.get(), lfo2AmountBuffer.get() };
 
     destinationLists.push_back (new std::vector<ModulationDestination> (makeLfoADestinations()));
     destinationLists.push_back (new std::vector<ModulationDestination> (makeLfoBDestinations()));
@@ -137,6 +141,14 @@ const float* EQ3DSPKernel::getParameterBuffer (int id) const
     return bufferList->entries[static_cast<size_t> (id)]->buffer;
 }
 
+bool EQ3DSPKernel::rampHoldsStill (int id) const
+{
+    // After renderBuffers: the published buffer is the ramp's, filled with one value.
+    const auto* parameter = parameterList->getParameter (id);
+    const auto* ramp = parameter != nullptr ? parameter->value->ramp.get() : nullptr;
+    return ramp != nullptr && ramp->constant && ramp->buffer.get() == getParameterBuffer (id);
+}
+
 float* EQ3DSPKernel::outputChannel (int busIndex, int channel, size_t offset) const
 {
     if (busIndex < 0 || static_cast<size_t> (busIndex) >= outputChannels.size())
@@ -175,54 +187,54 @@ void EQ3DSPKernel::processAuxiliaryBus (size_t n, size_t offset, int busIndex)
     }
 }
 
-void EQ3DSPKernel::renderLfo (int lfoIndex, int channel, size_t n)
+const ModulationDestination* EQ3DSPKernel::destinationOf (int lfoIndex, int index) const
+{
+    const auto& list = *destinationLists[static_cast<size_t> (lfoIndex)];
+    if (index < 0 || static_cast<size_t> (index) >= list.size() || list[static_cast<size_t> (index)].buffer == nullptr)
+        return nullptr;
+    return &list[static_cast<size_t> (index)];
+}
+
+int EQ3DSPKernel::slotOf (const ModulationDestination* destination) const
+{
+    if (destination != nullptr)
+        for (int slot = 0; slot < numWorkSlots; ++slot)
+            if (destination->buffer == lastChannelWork[static_cast<size_t> (slot)])
+                return slot;
+    return -1;
+}
+
+void EQ3DSPKernel::renderLfoShape (int lfoIndex, int channel, size_t n, const float* rate, bool withoutStereoPhase)
 {
     const auto& ids = lfoIds[static_cast<size_t> (lfoIndex)];
-    auto* lfo = lfos[static_cast<size_t> (lfoIndex)];
-    const int destination = destinationIndex[static_cast<size_t> (lfoIndex)].load (std::memory_order_relaxed);
-
-    const float* rate;
-    const float* amount;
-    if (lfoIndex == lfoA)
-    {
-        rate = getParameterBuffer (ids.rateId);
-        amount = getParameterBuffer (ids.amountId); // ramps between in-range values: already 0..100
-    }
-    else
-    {
-        rate = lfo2FreeRateBuffer.get();
-        clip (lfo2AmountBuffer.get(), 0.0f, 100.0f, lfo2AmountBuffer.get(), n);
-        amount = lfo2AmountBuffer.get();
-    }
-
-    const float* phase = (lfoIndex == lfoA && destination == lfo2FreeRateDestination) ? zeros.get()
-                                                                                      : getParameterBuffer (ids.phaseId);
+    const float* phase = withoutStereoPhase ? zeros.get() : getParameterBuffer (ids.phaseId);
     const float* offset = getParameterBuffer (ids.offsetId);
 
     float* out = lfoOutputs[static_cast<size_t> (channel * 2 + lfoIndex)].get();
-    lfo->render (out, n, channel, { rate, offset, phase, nullptr });
-    primitives::multiply (out, amount, out, n);
+    lfos[static_cast<size_t> (lfoIndex)]->renderUnsmoothed (out, n, channel, { rate, offset, phase, nullptr });
+}
+
+void EQ3DSPKernel::applyLfo (int lfoIndex, int channel, size_t n, const float* amount, const ModulationDestination* destination, float* target)
+{
+    const auto& ids = lfoIds[static_cast<size_t> (lfoIndex)];
+    float* out = lfoOutputs[static_cast<size_t> (channel * 2 + lfoIndex)].get();
+    if (target == nullptr)
+        destination = nullptr;
+
+    // out = out x amount, then target = depth x out + target: one pass where the target is linear.
+    if (destination != nullptr && ! destination->logDomain)
+        primitives::scaleAndAccumulate (out, amount, destination->depth, target, n);
+    else
+        primitives::multiply (out, amount, out, n);
 
     if (static_cast<size_t> (ids.meterId) < displayValues.size() && displayValues[static_cast<size_t> (ids.meterId)] != nullptr)
         displayValues[static_cast<size_t> (ids.meterId)][channel] = out[0] / 100.0f;
 
-    const auto& list = *destinationLists[static_cast<size_t> (lfoIndex)];
-    if (destination < 0 || static_cast<size_t> (destination) >= list.size())
-        return;
-
-    const auto& target = list[static_cast<size_t> (destination)];
-    if (target.buffer == nullptr)
-        return;
-
-    if (target.logDomain)
+    if (destination != nullptr && destination->logDomain)
     {
-        frequenciesToNotes (target.buffer, static_cast<int> (n));
-        multiplyAddScalar (out, target.depth, target.buffer, target.buffer, n);
-        notesToFrequencies (target.buffer, static_cast<int> (n));
-    }
-    else
-    {
-        multiplyAddScalar (out, target.depth, target.buffer, target.buffer, n);
+        frequenciesToNotes (target, static_cast<int> (n));
+        multiplyAddScalar (out, destination->depth, target, target, n);
+        notesToFrequencies (target, static_cast<int> (n));
     }
 }
 
@@ -242,55 +254,218 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
     const float fmax = std::trunc (std::min (18000.0f, static_cast<float> (sampleRate / 2.1)));
     const float* const* inputs = inputChannels.empty() ? nullptr : inputChannels[0];
     const int channels = std::min (numChannels, maxChannels);
+    if (channels <= 0)
+        return;
+
+    // Each destination starts from its ramp. Only what an LFO moves needs a copy per channel; the
+    // rest is worked out once and shared by the channels, as every channel would get the same.
+    const float* const ramps[numWorkSlots] = { getParameterBuffer (lowFrequencyId), getParameterBuffer (highFrequencyId),
+                                               getParameterBuffer (lowGainId),      getParameterBuffer (midGainId),
+                                               getParameterBuffer (highGainId),     getParameterBuffer (lfoBFreeRateId),
+                                               getParameterBuffer (lfoBAmountId) };
+    // The destinations, read once so that the whole block follows the same ones.
+    const int indexOfA = destinationIndex[lfoA].load (std::memory_order_relaxed);
+    const ModulationDestination* destinationA = destinationOf (lfoA, indexOfA);
+    const ModulationDestination* destinationB = destinationOf (lfoB, destinationIndex[lfoB].load (std::memory_order_relaxed));
+    const int slotOfA = slotOf (destinationA);
+    const int slotOfB = slotOf (destinationB);
+    const auto moved = [slotOfA, slotOfB] (int slot) { return slot == slotOfA || slot == slotOfB; };
+
+    // The last channel works in the named buffers, so they show its values afterwards.
+    float* work[maxChannels][numWorkSlots];
+    for (int c = 0; c < channels; ++c)
+        for (size_t slot = 0; slot < numWorkSlots; ++slot)
+            work[c][slot] = c == channels - 1 ? lastChannelWork[slot] : channelZeroWork[slot].get();
+
+    // The LFO shapes in the order in which they may draw random values: channel by channel, LFO A
+    // before LFO B. Their smoothing waits, so that all blocks are smoothed in one pass, unless
+    // LFO A moves LFO B's rate: then B needs A's finished block first.
+    Lfo* pendingLfos[2 * maxChannels];
+    int pendingChannels[2 * maxChannels];
+    float* pendingBlocks[2 * maxChannels];
+    size_t pending = 0;
+    const auto smoothPending = [&] (const primitives::SideExponentials* side)
+    {
+        Lfo::smoothTogether (pendingLfos, pendingChannels, pendingBlocks, pending, n, side);
+        pending = 0;
+    };
+    const auto shape = [&] (int lfoIndex, int c, const float* rate)
+    {
+        // LFO A runs without stereo phase while it moves LFO B's rate.
+        renderLfoShape (lfoIndex, c, n, rate, lfoIndex == lfoA && indexOfA == lfo2FreeRateDestination);
+        pendingLfos[pending] = lfos[static_cast<size_t> (lfoIndex)];
+        pendingChannels[pending] = c;
+        pendingBlocks[pending] = lfoOutputs[static_cast<size_t> (c * 2 + lfoIndex)].get();
+        ++pending;
+    };
+
+    const float* amountA = getParameterBuffer (lfoIds[lfoA].amountId); // ramps between in-range values: already 0..100
+    const bool lfoAMovesRateOfB = slotOfA == lfo2FreeRateSlot;
 
     for (int c = 0; c < channels; ++c)
     {
-        const float* in = (inputs != nullptr && inputs[c] != nullptr) ? inputs[c] + offset : nullptr;
-        if (in != nullptr)
-            primitives::copy (in, inputCopy.get(), n);
+        if (slotOfA >= 0)
+            primitives::copy (ramps[slotOfA], work[c][slotOfA], n);
+        if (slotOfB >= 0 && slotOfB != slotOfA)
+            primitives::copy (ramps[slotOfB], work[c][slotOfB], n);
+
+        shape (lfoA, c, getParameterBuffer (lfoIds[lfoA].rateId));
+        if (lfoAMovesRateOfB)
+        {
+            smoothPending (nullptr);
+            applyLfo (lfoA, c, n, amountA, destinationA, work[c][slotOfA]);
+        }
+        shape (lfoB, c, moved (lfo2FreeRateSlot) ? work[c][lfo2FreeRateSlot] : ramps[lfo2FreeRateSlot]);
+    }
+
+    // The factors of ramping gains that no LFO moves are the same for every channel and depend on
+    // nothing the LFOs do: they are worked out while the smoothers run, which leave the vector
+    // units mostly idle. A gain standing still costs the equaliser one exponential anyway.
+    primitives::SideExponentials gainJobs;
+    gainJobs.scale = Gain::decibelsToExponent;
+    bool gainWorkedOut[numBands] = {};
+    for (int band = 0; band < numBands; ++band)
+    {
+        const int slot = lowGainSlot + band;
+        if (moved (slot) || rampHoldsStill (lowGainId + band))
+            continue;
+        gainJobs.src[gainJobs.count] = ramps[slot];
+        gainJobs.dst[gainJobs.count] = gainFactorBuffers[static_cast<size_t> (band)].get();
+        ++gainJobs.count;
+        gainWorkedOut[band] = true;
+    }
+    smoothPending (&gainJobs);
+
+    auto& params = channelParameters;
+    auto& split = channelSplits;
+    const size_t subBlock = equaliser->crossoverSubBlock (n);
+    constexpr size_t maxSparseCrossovers = 64;
+
+    // Note numbers to Hz as notesToFrequencies does it (in one pass), clipped to 20 Hz .. fmax.
+    const auto toHz = [fmax] (const float* notes, size_t count, float* hz)
+    {
+        primitives::scaledExponential (notes, noteConstants::noteToExponent, noteConstants::noteZeroHz, hz, count);
+        primitives::clip (hz, 20.0f, fmax, hz, count);
+    };
+
+    for (int c = 0; c < channels; ++c)
+    {
+        if (! lfoAMovesRateOfB)
+            applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 ? work[c][slotOfA] : nullptr);
+
+        // LFO B's amount, which LFO A may just have moved, clipped to 0..100.
+        float* amountB = lastChannelWork[lfo2AmountSlot];
+        if (moved (lfo2AmountSlot))
+        {
+            amountB = work[c][lfo2AmountSlot];
+            clip (amountB, 0.0f, 100.0f, amountB, n);
+        }
+        else if (c == 0)
+        {
+            clip (ramps[lfo2AmountSlot], 0.0f, 100.0f, amountB, n);
+        }
+        applyLfo (lfoB, c, n, amountB, destinationB, slotOfB >= 0 ? work[c][slotOfB] : nullptr);
+    }
+
+    // Crossovers from note numbers to Hz, within 20 Hz and the rate's limit, converted only where
+    // the equaliser reads them (at the start of each sub-block), every channel's in one call: a
+    // handful of exponentials costs little more than one, call by call it costs their latency.
+    struct Conversion
+    {
+        const float* notes;
+        float* hz;
+    };
+    Conversion conversions[maxChannels * 2];
+    size_t numConversions = 0;
+    float* crossovers[maxChannels][2];
+    for (int c = 0; c < channels; ++c)
+    {
+        for (const int slot : { lowFrequencySlot, highFrequencySlot })
+        {
+            float* hz = moved (slot) ? work[c][slot] : lastChannelWork[static_cast<size_t> (slot)];
+            if (moved (slot) || c == 0)
+                conversions[numConversions++] = { moved (slot) ? hz : ramps[slot], hz };
+            crossovers[c][slot] = hz;
+        }
+    }
+    if (n / subBlock <= maxSparseCrossovers)
+    {
+        float picked[maxChannels * 2 * (maxSparseCrossovers + 1)];
+        size_t count = 0;
+        for (size_t k = 0; k < numConversions; ++k)
+            for (size_t position = 0; position < n; position += subBlock)
+                picked[count++] = conversions[k].notes[position];
+        toHz (picked, count, picked);
+        count = 0;
+        for (size_t k = 0; k < numConversions; ++k)
+            for (size_t position = 0; position < n; position += subBlock)
+                conversions[k].hz[position] = picked[count++];
+    }
+    else
+    {
+        for (size_t k = 0; k < numConversions; ++k)
+            toHz (conversions[k].notes, n, conversions[k].hz);
+    }
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto destination = [&] (int slot) { return ProcessBlockParameter::fromBuffer (moved (slot) ? work[c][slot] : ramps[slot]); };
+        params[c].lowFrequency = ProcessBlockParameter::fromBuffer (crossovers[c][lowFrequencySlot]);
+        params[c].highFrequency = ProcessBlockParameter::fromBuffer (crossovers[c][highFrequencySlot]);
+        params[c].lowGain = destination (lowGainSlot);
+        params[c].midGain = destination (midGainSlot);
+        params[c].highGain = destination (highGainSlot);
+
+        const float* in = (inputs != nullptr && inputs[c] != nullptr) ? inputs[c] + offset : zeros.get();
+        split[c] = { c, in,
+                     bandBuffers[static_cast<size_t> (c * numBands + 0)].get(),
+                     bandBuffers[static_cast<size_t> (c * numBands + 1)].get(),
+                     bandBuffers[static_cast<size_t> (c * numBands + 2)].get(),
+                     nullptr, &params[c] };
+        for (int band = 0; band < numBands; ++band)
+            split[c].gainFactors[band] = gainWorkedOut[band] ? gainFactorBuffers[static_cast<size_t> (band)].get() : nullptr;
+    }
+
+    // Every channel's input is read here, before any output (which may share its memory) is written.
+    equaliser->processChannels (split.data(), channels, n);
+
+    // The main output, channel by channel: each band routed here, scaled by its level (one minus
+    // its mute, worked out once for all channels), added in band order onto silence.
+    bool routed[numBands];
+    float constantLevel[numBands]; // the level where a mute's ramp stands still; NaN otherwise
+    for (int band = 0; band < numBands; ++band)
+    {
+        routed[band] = bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) == 0;
+        constantLevel[band] = std::numeric_limits<float>::quiet_NaN();
+        if (! routed[band])
+            continue;
+        const float* mute = getParameterBuffer (muteLowId + band);
+        if (rampHoldsStill (muteLowId + band))
+            constantLevel[band] = 1.0f - mute[0]; // as the subtraction gives every sample
         else
-            primitives::zero (inputCopy.get(), n);
+            primitives::subtract (mute, ones.get(), bandLevels[static_cast<size_t> (band)].get(), n);
+    }
 
-        primitives::copy (getParameterBuffer (lowFrequencyId), lowFrequencyBuffer.get(), n);
-        primitives::copy (getParameterBuffer (highFrequencyId), highFrequencyBuffer.get(), n);
-        primitives::copy (getParameterBuffer (lowGainId), lowGainBuffer.get(), n);
-        primitives::copy (getParameterBuffer (midGainId), midGainBuffer.get(), n);
-        primitives::copy (getParameterBuffer (highGainId), highGainBuffer.get(), n);
-        primitives::copy (getParameterBuffer (lfoBFreeRateId), lfo2FreeRateBuffer.get(), n);
-        primitives::copy (getParameterBuffer (lfoBAmountId), lfo2AmountBuffer.get(), n);
-
-        renderLfo (lfoA, c, n);
-        renderLfo (lfoB, c, n);
-
-        notesToFrequencies (lowFrequencyBuffer.get(), static_cast<int> (n));
-        clip (lowFrequencyBuffer.get(), 20.0f, fmax, lowFrequencyBuffer.get(), n);
-        notesToFrequencies (highFrequencyBuffer.get(), static_cast<int> (n));
-        clip (highFrequencyBuffer.get(), 20.0f, fmax, highFrequencyBuffer.get(), n);
-
-        ThreeBandsEqualizerParameters params;
-        params.lowFrequency = ProcessBlockParameter::fromBuffer (lowFrequencyBuffer.get());
-        params.highFrequency = ProcessBlockParameter::fromBuffer (highFrequencyBuffer.get());
-        params.lowGain = ProcessBlockParameter::fromBuffer (lowGainBuffer.get());
-        params.midGain = ProcessBlockParameter::fromBuffer (midGainBuffer.get());
-        params.highGain = ProcessBlockParameter::fromBuffer (highGainBuffer.get());
-        equaliser->process (inputCopy.get(), n, c, params);
-
-        primitives::copy (equaliser->lowBand.get(), bandBuffers[static_cast<size_t> (c * numBands + 0)].get(), n);
-        primitives::copy (equaliser->midBand.get(), bandBuffers[static_cast<size_t> (c * numBands + 1)].get(), n);
-        primitives::copy (equaliser->highBand.get(), bandBuffers[static_cast<size_t> (c * numBands + 2)].get(), n);
-
+    for (int c = 0; c < channels; ++c)
+    {
         float* out = outputChannel (0, c, offset);
         if (out == nullptr)
             continue;
 
-        primitives::zero (out, n);
+        bool first = true;
         for (int band = 0; band < numBands; ++band)
         {
-            if (bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) != 0)
+            if (! routed[band])
                 continue;
-            // inputCopy now holds this band's level: one minus its mute.
-            primitives::subtract (getParameterBuffer (muteLowId + band), ones.get(), inputCopy.get(), n);
-            multiplyAdd (bandBuffers[static_cast<size_t> (c * numBands + band)].get(), inputCopy.get(), out, out, n);
+            const float* signal = bandBuffers[static_cast<size_t> (c * numBands + band)].get();
+            const float* sum = first ? zeros.get() : out;
+            if (std::isnan (constantLevel[band]))
+                multiplyAdd (signal, bandLevels[static_cast<size_t> (band)].get(), sum, out, n);
+            else
+                primitives::multiplyAddScalar (signal, constantLevel[band], sum, out, n);
+            first = false;
         }
+        if (first)
+            primitives::zero (out, n);
     }
 }

@@ -43,13 +43,18 @@ public:
     ThreeBandsEqualizer* equaliser = nullptr;
     std::array<Lfo*, 2> lfos { { nullptr, nullptr } };
 
-    SampleBuffer inputCopy;
+    SampleBuffer inputCopy;                     // unused: the equaliser reads each channel's input where it lies
     std::array<SampleBuffer, 4> lfoOutputs;     // channel * 2 + lfo
+    // The modulation destinations' signals of the last channel after a bus-0 call: the
+    // crossovers in Hz (clipped) at the sub-block starts, the only samples the equaliser reads,
+    // LFO B's amount clipped to 0..100, and whichever of the others an LFO moved. Channel 0 of a
+    // stereo block keeps its own in channelZeroWork.
     SampleBuffer lowFrequencyBuffer, highFrequencyBuffer;
     SampleBuffer lowGainBuffer, midGainBuffer, highGainBuffer;
     SampleBuffer lfo2FreeRateBuffer, lfo2AmountBuffer;
     SampleBuffer ones, zeros;
     std::array<SampleBuffer, 6> bandBuffers;    // channel * 3 + band
+    std::array<SampleBuffer, numBands> gainFactorBuffers; // ramping gains' factors, shared by the channels
 
     // Written by the discrete hook on any thread, read by the audio thread.
     std::array<std::atomic<int>, numBands> bandBus {};
@@ -58,8 +63,36 @@ public:
     std::vector<std::vector<ModulationDestination>*> destinationLists;
 
 private:
+    // The work buffers above in one table, in the order of the ramps they start from.
+    enum WorkSlot
+    {
+        lowFrequencySlot,
+        highFrequencySlot,
+        lowGainSlot,
+        midGainSlot,
+        highGainSlot,
+        lfo2FreeRateSlot,
+        lfo2AmountSlot,
+        numWorkSlots
+    };
+
     void processMainBus (size_t n, size_t offset);
+    // Whether this block's buffer of a continuous parameter holds one value throughout.
+    bool rampHoldsStill (int id) const;
     void processAuxiliaryBus (size_t n, size_t offset, int busIndex);
-    void renderLfo (int lfo, int channel, size_t n);
+    // One LFO's block for one channel: its shape (unsmoothed) into lfoOutputs; then, once smoothed,
+    // scaled by the amount, shown on the meter and added to the destination's target buffer
+    // (null: none).
+    void renderLfoShape (int lfo, int channel, size_t n, const float* rate, bool withoutStereoPhase);
+    void applyLfo (int lfo, int channel, size_t n, const float* amount, const ModulationDestination* destination, float* target);
     float* outputChannel (int busIndex, int channel, size_t offset) const;
+    // Entry index of an LFO's list when it has a buffer, else null; and the slot of that buffer.
+    const ModulationDestination* destinationOf (int lfo, int index) const;
+    int slotOf (const ModulationDestination* destination) const;
+
+    std::array<float*, numWorkSlots> lastChannelWork {}; // the named buffers above
+    std::array<SampleBuffer, numWorkSlots> channelZeroWork;
+    std::array<SampleBuffer, numBands> bandLevels;        // one minus each band's mute
+    std::array<ThreeBandsEqualizerParameters, maxChannels> channelParameters; // a block's equaliser inputs
+    std::array<ThreeBandsEqualizerChannel, maxChannels> channelSplits;
 };

@@ -30,6 +30,9 @@ void ParameterList::addParameter (int id, std::string name, ParameterDescriptor 
     if (parameterLookup.size() < parametersById.size())
         parameterLookup.resize (parametersById.size(), nullptr);
     parameterLookup[static_cast<size_t> (id)] = parameter;
+
+    if (auto* ramp = parameter->value->ramp.get())
+        rampedParameters.push_back ({ parameter->value.get(), ramp, id });
 }
 
 void ParameterList::addDisplayParameter (int id, std::string name)
@@ -61,24 +64,22 @@ void ParameterList::renderBuffers (size_t numSamples, ParameterBufferList& list)
     jassert (numSamples <= ParameterRamp::bufferLength);
     numSamples = std::min (numSamples, ParameterRamp::bufferLength);
 
-    for (auto* parameter : parameters)
+    for (const auto& parameter : rampedParameters)
     {
-        auto& state = *parameter->value;
-        if (state.ramp == nullptr)
-            continue;
-
         if (numSamples > 0)
         {
-            state.applyPendingTarget();
-            state.ramp->render (numSamples);
+            if (parameter.value->hasPendingTarget())
+                parameter.value->applyPendingTarget();
+            if (! parameter.ramp->holdsStill (numSamples))
+                parameter.ramp->render (numSamples);
         }
 
-        if (! list.hasEntry (parameter->id))
+        if (! list.hasEntry (parameter.id))
         {
             jassertfalse; // entries belong in place before audio starts (createBufferEntries)
-            list.ensureEntry (parameter->id);
+            list.ensureEntry (parameter.id);
         }
 
-        list.entries[static_cast<size_t> (parameter->id)]->buffer = state.ramp->buffer.get();
+        list.entries[static_cast<size_t> (parameter.id)]->buffer = parameter.ramp->buffer.get();
     }
 }

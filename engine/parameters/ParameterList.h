@@ -39,6 +39,16 @@ public:
     std::vector<Parameter*> parameters;         // not owning; creation order, no display-only values
 
 private:
+    // What renderBuffers touches, gathered so that a block walks one array instead of chasing
+    // each parameter's pointers.
+    struct RampedParameter
+    {
+        ParameterValue* value;
+        ParameterRamp* ramp;
+        int id;
+    };
+
     std::vector<Parameter*> parameterLookup;     // not owning; Parameter by id without a cast
+    std::vector<RampedParameter> rampedParameters; // creation order
     bool canAdd (int id) const noexcept;
 };

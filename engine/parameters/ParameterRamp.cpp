@@ -40,11 +40,8 @@ void ParameterRamp::render (size_t numSamples)
     {
         const float start = static_cast<float> (remaining) * step + endValue;
 
-        for (size_t i = 0; i < numSamples; ++i)
-            out[i] = start - static_cast<float> (i) * step;
-
-        // Samples past the end of the ramp hold the end value.
-        clip (out, std::min (start, endValue), std::max (start, endValue), out, numSamples);
+        // Samples past the end of the ramp hold the end value: clipped to the ramp's span.
+        primitives::clippedRamp (start, step, std::min (start, endValue), std::max (start, endValue), out, numSamples);
 
         remaining = numSamples < remaining ? remaining - numSamples : 0;
         constant = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,12 @@ public:
 
     // Writes numSamples values (at most bufferLength) and advances the ramp by as many.
     void render (size_t numSamples);
+
+    // True when a render of numSamples would leave the buffer as it is: idle, already filled.
+    bool holdsStill (size_t numSamples) const noexcept
+    {
+        return remaining == 0 && constant && constantLength == std::min (numSamples, bufferLength);
+    }
 
     // Stands at the end value at once: nothing remaining, next render refills the buffer.
     void jumpToEnd();

@@ -51,37 +51,52 @@ void EffectProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (numSamples <= 0)
         return;
 
-    const int numMainInputs = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
-    const int numMainOutputs = getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0;
-
-    if (numMainOutputs > 0)
+    // The buses' channels lie one after another in the host buffer, inputs and outputs each from
+    // channel 0, as getBusBuffer finds them; worked out here without building a buffer per bus.
+    // A channel the buffer does not have counts as missing.
+    float* const* channels = buffer.getArrayOfWritePointers();
+    const int available = buffer.getNumChannels();
+    const auto channelAt = [channels, available] (int index) { return index >= 0 && index < available ? channels[index] : nullptr; };
+    const auto clearChannel = [&] (int index)
     {
-        auto mainOutput = getBusBuffer (buffer, false, 0);
-        for (int k = numMainInputs; k < mainOutput.getNumChannels(); ++k)
-            mainOutput.clear (k, 0, numSamples);
-    }
+        if (auto* data = channelAt (index))
+            juce::FloatVectorOperations::clear (data, numSamples);
+    };
 
+    const int numInputBuses = getBusCount (true);
+    const int numOutputBuses = getBusCount (false);
+    const int numMainInputs = numInputBuses > 0 ? getChannelCountOfBus (true, 0) : 0;
+    const int numMainOutputs = numOutputBuses > 0 ? getChannelCountOfBus (false, 0) : 0;
+
+    // Main output channels without a matching input start silent.
+    for (int k = numMainInputs; k < numMainOutputs; ++k)
+        clearChannel (k);
+
+    int first = 0;
     for (size_t j = 0; j < inputChannelTables.size(); ++j)
     {
         auto* table = inputChannelTables[j];
         std::fill (table, table + channelsPerTable, nullptr);
-        auto bus = getBusBuffer (buffer, true, static_cast<int> (j));
-        for (int k = 0; k < std::min (bus.getNumChannels(), channelsPerTable); ++k)
-            table[k] = bus.getWritePointer (k);
+        const int count = static_cast<int> (j) < numInputBuses ? getChannelCountOfBus (true, static_cast<int> (j)) : 0;
+        for (int k = 0; k < std::min (count, channelsPerTable); ++k)
+            table[k] = channelAt (first + k);
+        first += count;
     }
 
     const int kernelChannels = std::min (numMainOutputs, channelsPerTable);
+    first = 0;
     for (size_t j = 0; j < outputChannelTables.size(); ++j)
     {
         auto* table = outputChannelTables[j];
         std::fill (table, table + channelsPerTable, nullptr);
-        auto bus = getBusBuffer (buffer, false, static_cast<int> (j));
-        for (int k = 0; k < kernelChannels; ++k)
-            table[k] = k < bus.getNumChannels() ? bus.getWritePointer (k) : nullptr;
+        const int count = static_cast<int> (j) < numOutputBuses ? getChannelCountOfBus (false, static_cast<int> (j)) : 0;
+        for (int k = 0; k < std::min (kernelChannels, count); ++k)
+            table[k] = channelAt (first + k);
 
         // Channels the kernel is not handed would otherwise keep whatever the host left there.
-        for (int k = kernelChannels; k < bus.getNumChannels(); ++k)
-            bus.clear (k, 0, numSamples);
+        for (int k = kernelChannels; k < count; ++k)
+            clearChannel (first + k);
+        first += count;
     }
 
     // The engine renders at most one SampleBuffer per call; longer host blocks go in slices.

@@ -4,6 +4,7 @@
 #include "engine/parameters/ParameterList.h"
 #include "engine/presets/PresetParser.h"
 
+#include <algorithm>
 #include <cmath>
 
 PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
@@ -31,8 +32,12 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
 
     for (auto* parameter : kernel->parameterList->parameters)
     {
-        const juce::String id (parameter->name);
+        juce::String id (parameter->name);
         parameterState.addParameterListener (id, this);
+        // The host parameter's own ID string: the listener receives that very string, so most
+        // lookups end at a pointer comparison.
+        if (auto* hostParameter = parameterState.getParameter (id))
+            id = hostParameter->paramID;
         parameterIdsByName.emplace_back (id, parameter->id);
         kernel->setParameter (parameter->id, parameter->defaultValue, kernel->rampLength);
     }
@@ -134,9 +139,19 @@ bool PluginProcessor::hasFooter() { return false; }
 
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    for (const auto& entry : parameterIdsByName)
-        if (entry.first == parameterID)
-            kernel->setParameter (entry.second, newValue, kernel->rampLength);
+    const auto* text = parameterID.getCharPointer().getAddress();
+    const auto found = std::find_if (parameterIdsByName.begin(), parameterIdsByName.end(),
+                                     [text] (const auto& entry) { return entry.first.getCharPointer().getAddress() == text; });
+    if (found != parameterIdsByName.end())
+    {
+        kernel->setParameter (found->second, newValue, kernel->rampLength);
+    }
+    else
+    {
+        for (const auto& entry : parameterIdsByName)
+            if (entry.first == parameterID)
+                kernel->setParameter (entry.second, newValue, kernel->rampLength);
+    }
 
     presetModified = true;
     presetStateChanged = true;

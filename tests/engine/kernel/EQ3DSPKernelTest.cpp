@@ -177,8 +177,9 @@ TEST (EQ3DSPKernel, CrossoversStayWithinTwentyHzAndTheRateLimit)
         for (int block = 0; block < 40; ++block)
         {
             h.block (512);
-            // The kernel's work buffers hold this block's crossovers in Hz after the bus-0 call.
-            for (int i = 0; i < 512; ++i)
+            // The kernel's work buffers hold this block's crossovers in Hz after the bus-0 call,
+            // where the equaliser reads them: at the start of each 64-sample sub-block.
+            for (int i = 0; i < 512; i += 64)
             {
                 highest = std::max (highest, h.kernel.highFrequencyBuffer[static_cast<size_t> (i)]);
                 lowest = std::min (lowest, h.kernel.lowFrequencyBuffer[static_cast<size_t> (i)]);

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "engine/dsp/FilterReference.h"
+#include "engine/dsp/StraightforwardSplit.h"
+#include "engine/dsp/ThreeBandsEqualizer.h"
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+bool sameBits (const float* a, const float* b, size_t n) { return std::memcmp (a, b, n * sizeof (float)) == 0; }
+
+// One channel's parameter signals for one block.
+struct Signals
+{
+    std::vector<float> input, low, high, gains[3];
+};
+
+enum class GainKind
+{
+    ramping,  // a buffer that changes
+    settled,  // a buffer holding one value
+    constant  // no buffer
+};
+
+// Drives a ThreeBandsEqualizer and the straightforward split side by side through random blocks
+// and checks every band and the sum of every channel, block after block.
+void runAgainstStraightforward (int channels, size_t blockSize, int stages, unsigned seed)
+{
+    constexpr double rate = 48000.0;
+    ThreeBandsEqualizer eq;
+    eq.numStages = stages;
+    eq.prepare (channels, rate);
+    eq.blockSize = blockSize;
+    straightforward::Split reference (channels, rate, stages);
+
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const size_t lengths[] = { 1, 2, 3, 4, 5, 63, 64, 65, 100, 257, 512, 1000, 4096 };
+
+    std::vector<float> referenceBands[2][3], referenceSum[2];
+    for (int block = 0; block < 60; ++block)
+    {
+        const size_t n = block % 3 == 0 ? 1 + random() % 700 : lengths[random() % std::size (lengths)];
+        const bool sharedFrequencies = random() % 3 == 0;
+        const bool constantLow = random() % 5 == 0;
+        const bool sharedGains = random() % 2 == 0;
+        const auto gainKind = static_cast<GainKind> (random() % 3);
+
+        Signals signals[2];
+        ThreeBandsEqualizerParameters params[2];
+        for (int c = 0; c < channels; ++c)
+        {
+            auto& s = signals[c];
+            s.input = filterReference::noise (n, seed * 131u + static_cast<unsigned> (block * 2 + c));
+            const Signals& source = (sharedFrequencies && c == 1) ? signals[0] : s;
+            if (&source == &s)
+            {
+                // Crossovers moving sample by sample, as modulated ones do (in Hz, clipped).
+                s.low.resize (n);
+                s.high.resize (n);
+                float low = 20.0f + 600.0f * unit (random), high = 1500.0f + 16000.0f * unit (random);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    low = std::clamp (low * (0.995f + 0.01f * unit (random)), 20.0f, 18000.0f);
+                    high = std::clamp (high * (0.995f + 0.01f * unit (random)), 20.0f, 18000.0f);
+                    s.low[i] = low;
+                    s.high[i] = high;
+                }
+            }
+            params[c].lowFrequency = constantLow ? ProcessBlockParameter::constant (300.0f)
+                                                 : ProcessBlockParameter::fromBuffer (source.low.data());
+            params[c].highFrequency = ProcessBlockParameter::fromBuffer (source.high.data());
+
+            for (int band = 0; band < 3; ++band)
+            {
+                auto& g = s.gains[band];
+                g.resize (n);
+                const float start = -30.0f + 40.0f * unit (random);
+                for (size_t i = 0; i < n; ++i)
+                    g[i] = gainKind == GainKind::ramping ? start + 0.01f * static_cast<float> (i) : start;
+                // Channels handed the very same buffer share the equaliser's gain factors.
+                const float* buffer = (sharedGains && c == 1) ? signals[0].gains[band].data() : g.data();
+                const auto parameter = gainKind == GainKind::constant ? ProcessBlockParameter::constant (start)
+                                                                      : ProcessBlockParameter::fromBuffer (buffer);
+                (band == 0 ? params[c].lowGain : band == 1 ? params[c].midGain : params[c].highGain) = parameter;
+            }
+
+            for (int band = 0; band < 3; ++band)
+                referenceBands[c][band].assign (n, 0.0f);
+            referenceSum[c] = s.input;
+            reference.process (referenceSum[c].data(), n, c, params[c], blockSize, referenceBands[c][0].data(),
+                               referenceBands[c][1].data(), referenceBands[c][2].data());
+        }
+
+        // Both channels in one call (in either order), or one call per channel.
+        std::vector<float> bands[2][3], sums[2];
+        const int way = static_cast<int> (random() % 3);
+        if (way == 2 || channels == 1)
+        {
+            for (int c = 0; c < channels; ++c)
+            {
+                sums[c] = signals[c].input;
+                eq.process (sums[c].data(), n, c, params[c]);
+                bands[c][0].assign (eq.lowBand.get(), eq.lowBand.get() + n);
+                bands[c][1].assign (eq.midBand.get(), eq.midBand.get() + n);
+                bands[c][2].assign (eq.highBand.get(), eq.highBand.get() + n);
+            }
+        }
+        else
+        {
+            ThreeBandsEqualizerChannel split[2];
+            for (int c = 0; c < channels; ++c)
+            {
+                for (auto& band : bands[c])
+                    band.assign (n, -1.0f);
+                sums[c].assign (n, -1.0f);
+                split[c] = { c, signals[c].input.data(), bands[c][0].data(), bands[c][1].data(), bands[c][2].data(),
+                             sums[c].data(), &params[c] };
+            }
+            if (way == 1)
+                std::swap (split[0], split[1]);
+            eq.processChannels (split, channels, n);
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            for (int band = 0; band < 3; ++band)
+                ASSERT_TRUE (sameBits (bands[c][band].data(), referenceBands[c][band].data(), n))
+                    << "block " << block << " (" << n << " samples) channel " << c << " band " << band;
+            ASSERT_TRUE (sameBits (sums[c].data(), referenceSum[c].data(), n)) << "block " << block << " channel " << c;
+        }
+    }
+}
+} // namespace
+
+TEST (ThreeBandsEqualizerLanes, EveryChannelMatchesTheFiltersRunOneByOne)
+{
+    // 64-sample sub-blocks as in playback, sub-blocks of one sample, lengths that do not divide
+    // the blocks, and one sub-block per call.
+    int seed = 1;
+    for (const int channels : { 1, 2 })
+        for (const size_t blockSize : { size_t { 64 }, size_t { 1 }, size_t { 7 }, size_t { 100 }, size_t { 4096 } })
+        {
+            SCOPED_TRACE (testing::Message() << channels << " channels, sub-blocks of " << blockSize);
+            runAgainstStraightforward (channels, blockSize, 4, static_cast<unsigned> (seed++));
+        }
+}
+
+TEST (ThreeBandsEqualizerLanes, OtherCascadeLengthsRunTheFiltersOneByOne)
+{
+    for (const int stages : { 1, 3, 5 })
+    {
+        SCOPED_TRACE (stages);
+        runAgainstStraightforward (2, 64, stages, static_cast<unsigned> (100 + stages));
+    }
+}
+
+TEST (ThreeBandsEqualizerLanes, AChannelWithoutFilterMemoryIsLeftUnfiltered)
+{
+    // As BiquadFilter::process leaves a channel it was not prepared for: the bands are the gained
+    // input and the memory of the prepared channels is untouched.
+    ThreeBandsEqualizer eq;
+    eq.prepare (1, 48000.0);
+    eq.blockSize = 64;
+    const auto input = filterReference::noise (256);
+    std::vector<float> low (256), mid (256), high (256), sum (256);
+    const ThreeBandsEqualizerParameters params { ProcessBlockParameter::constant (300.0f), ProcessBlockParameter::constant (3000.0f),
+                                                 ProcessBlockParameter::constant (0.0f), ProcessBlockParameter::constant (0.0f),
+                                                 ProcessBlockParameter::constant (0.0f) };
+    const ThreeBandsEqualizerChannel outside { 3, input.data(), low.data(), mid.data(), high.data(), sum.data(), &params };
+    eq.processChannels (&outside, 1, 256);
+    EXPECT_TRUE (sameBits (low.data(), input.data(), 256));
+    EXPECT_TRUE (sameBits (high.data(), input.data(), 256));
+    EXPECT_FALSE (eq.lowLowpass->sectionState (0, 0)->initialised);
+}
