@@ -190,11 +190,7 @@ void BiquadFilter::process (float* buffer, size_t numSamples, int channel, const
             for (int k = 0; k < count; ++k)
             {
                 auto* state = sections[first + k];
-                float delayLine[2] = { 0.0f, 0.0f };
-                if (state->initialised)
-                    state->section.getDelayLine (delayLine);
-                state->section.initialise (taps, delayLine);
-                state->initialised = true;
+                state->load (taps);
                 cascade[k] = &state->section;
             }
 

@@ -30,6 +30,17 @@ public:
     void reset() override {}
     void blockProcessed() override {}
 
+    // Takes taps (b0, b1, b2, a0, a1, a2; a0 is 1) and keeps its memory; the first load starts
+    // from zeros.
+    void load (const float* taps)
+    {
+        float delayLine[2] = { 0.0f, 0.0f };
+        if (initialised)
+            section.getDelayLine (delayLine);
+        section.initialise (taps, delayLine);
+        initialised = true;
+    }
+
     primitives::BiquadSection section;
     bool initialised = false; // the section has been loaded with taps at least once
 };

@@ -191,11 +191,7 @@ void Lfo::smoothTogether (Lfo* const* lfos, const int* channels, float* const* b
 
         const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
         const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
-        float delayLine[2] = { 0.0f, 0.0f };
-        if (state->initialised)
-            state->section.getDelayLine (delayLine);
-        state->section.initialise (taps, delayLine);
-        state->initialised = true;
+        state->load (taps);
 
         sections[used] = &state->section;
         buffers[used] = blocks[k];

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -432,17 +431,15 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
     // The main output, channel by channel: each band routed here, scaled by its level (one minus
     // its mute, worked out once for all channels), added in band order onto silence.
     bool routed[numBands];
-    float constantLevel[numBands]; // the level where a mute's ramp stands still; NaN otherwise
+    bool levelHoldsStill[numBands]; // the mute's ramp stands still: one level for the block
+    float constantLevel[numBands];
     for (int band = 0; band < numBands; ++band)
     {
         routed[band] = bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) == 0;
-        constantLevel[band] = std::numeric_limits<float>::quiet_NaN();
-        if (! routed[band])
-            continue;
         const float* mute = getParameterBuffer (muteLowId + band);
-        if (rampHoldsStill (muteLowId + band))
-            constantLevel[band] = 1.0f - mute[0]; // as the subtraction gives every sample
-        else
+        levelHoldsStill[band] = routed[band] && rampHoldsStill (muteLowId + band);
+        constantLevel[band] = levelHoldsStill[band] ? 1.0f - mute[0] : 0.0f; // as the subtraction gives every sample
+        if (routed[band] && ! levelHoldsStill[band])
             primitives::subtract (mute, ones.get(), bandLevels[static_cast<size_t> (band)].get(), n);
     }
 
@@ -459,10 +456,10 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
                 continue;
             const float* signal = bandBuffers[static_cast<size_t> (c * numBands + band)].get();
             const float* sum = first ? zeros.get() : out;
-            if (std::isnan (constantLevel[band]))
-                multiplyAdd (signal, bandLevels[static_cast<size_t> (band)].get(), sum, out, n);
-            else
+            if (levelHoldsStill[band])
                 primitives::multiplyAddScalar (signal, constantLevel[band], sum, out, n);
+            else
+                multiplyAdd (signal, bandLevels[static_cast<size_t> (band)].get(), sum, out, n);
             first = false;
         }
         if (first)

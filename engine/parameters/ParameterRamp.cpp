@@ -46,7 +46,7 @@ void ParameterRamp::render (size_t numSamples)
         remaining = numSamples < remaining ? remaining - numSamples : 0;
         constant = false;
     }
-    else if (! constant || constantLength != numSamples)
+    else if (! holdsStill (numSamples))
     {
         primitives::fill (endValue, out, numSamples);
         constant = true;
