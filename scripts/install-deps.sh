@@ -7,7 +7,7 @@ packages=(
     juce-modules-source
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libhwy-dev libsleef-dev
-    xvfb xauth
+    xvfb xauth libx11-dev libxext-dev
 )
 
 missing=()

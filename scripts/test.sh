@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything (plug-in, tests, benchmarks) and runs the tests, then runs them again in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. The tests run on a virtual X display:
+# the window tests put components into real windows (tests/support/WindowHarness.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
 jobs="${JOBS:-$(nproc)}"
+# -noreset: with many short test processes the server would otherwise reset whenever the last
+# one disconnects, refusing the processes that connect meanwhile.
+display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test -j "$jobs" --output-on-failure
+"${display[@]}" ctest --test-dir build/test -j "$jobs" --output-on-failure
 
 # -O1 without debug info keeps the instrumented build of the framework affordable on 2 cores.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
     -DQUILLARO_SANITIZE=ON -DQUILLARO_BUILD_BENCH=OFF
 cmake --build build/sanitize -j "$jobs" --target quillaro_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
+    "${display[@]}" ctest --test-dir build/sanitize -j "$jobs" --output-on-failure

@@ -1,3 +1,5 @@
+#include "support/XDisplay.h"
+
 #include <JuceHeader.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,10 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     const auto home = makeTemporaryHome();
+
+    // Before the framework connects to the display: the window tests need the atoms. Without a
+    // display the other tests run as usual; the window tests fail.
+    testsupport::prepareXDisplay();
 
     int result = 0;
     {

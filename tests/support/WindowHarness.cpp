@@ -1,0 +1,246 @@
+#include "support/WindowHarness.h"
+
+#include "support/XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace testsupport
+{
+// Installed as the watched component's cached image: the framework tells it about every repaint
+// that reaches the component (its own and its children's) and asks it to paint, which it passes
+// straight on to the component's normal painting.
+class WindowHarness::RepaintProbe final : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintProbe (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+    bool invalidateAll() override
+    {
+        ++repaints;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++repaints;
+        return true;
+    }
+    void releaseResources() override {}
+
+    int repaints = 0;
+
+private:
+    juce::Component& component;
+};
+
+namespace
+{
+// The framework counts presses this close together at one place as a double click.
+constexpr int doubleClickGapMs = 100;
+// Separate clicks: longer apart than any double-click timeout.
+constexpr int separateClickGapMs = 1000;
+constexpr int eventStepMs = 5;
+
+// Where the window sits on the screen: room for events a little outside it on every side.
+const juce::Point<int> windowPosition { 100, 100 };
+
+bool harnessExists = false;
+} // namespace
+
+WindowHarness::WindowHarness (juce::Component& contentToShow)
+    : content (contentToShow), time (juce::Time::currentTimeMillis())
+{
+    if (! hasXDisplay())
+    {
+        const auto display = juce::SystemStats::getEnvironmentVariable ("DISPLAY", {});
+        throw std::runtime_error (display.isEmpty()
+                                      ? "no X display: window tests need one (run them under xvfb-run)"
+                                      : ("could not connect to the X display " + display).toStdString());
+    }
+    if (harnessExists)
+        throw std::logic_error ("one WindowHarness at a time");
+    jassert (content.getParentComponent() == nullptr);
+
+    harnessExists = true;
+    takeXPointer();
+
+    if (content.getWidth() <= 0 || content.getHeight() <= 0)
+        content.setSize (200, 100);
+
+    window = std::make_unique<juce::Component>();
+    window->addAndMakeVisible (content);
+    content.setTopLeftPosition (0, 0);
+    window->setBounds (juce::Rectangle<int> (content.getWidth(), content.getHeight()).withPosition (windowPosition));
+    window->addToDesktop (0);
+    window->setVisible (true);
+
+    auto* peer = window->getPeer();
+    if (peer == nullptr)
+    {
+        window->removeChildComponent (&content);
+        giveBackXPointer();
+        harnessExists = false;
+        throw std::runtime_error ("the framework made no window for the component");
+    }
+    makeWindowInputTransparent (peer->getNativeHandle());
+
+    // Start with the pointer outside the window.
+    warpXPointer (windowPosition.x - 20, windowPosition.y - 20);
+}
+
+WindowHarness::~WindowHarness()
+{
+    if (buttonsDown.isAnyMouseButtonDown())
+        release (lastPosition);
+
+    for (auto& watch : watches)
+        if (auto* c = watch.component.getComponent())
+            c->setCachedComponentImage (nullptr);
+
+    juce::ModifierKeys::currentModifiers = {};
+    window->removeFromDesktop();
+    window->removeChildComponent (&content);
+
+    giveBackXPointer();
+    harnessExists = false;
+}
+
+juce::ComponentPeer& WindowHarness::getPeer() const
+{
+    return *window->getPeer();
+}
+
+juce::int64 WindowHarness::nextTime (int stepMs)
+{
+    time += stepMs;
+    return time;
+}
+
+void WindowHarness::pointTo (juce::Point<float> position)
+{
+    const auto onScreen = (position + windowPosition.toFloat()).roundToInt();
+    warpXPointer (onScreen.x, onScreen.y);
+    lastPosition = position;
+}
+
+void WindowHarness::send (juce::Point<float> position, juce::ModifierKeys mods)
+{
+    // As the platform layer does: the pointer and the global modifier state first, then the event.
+    pointTo (position);
+    juce::ModifierKeys::currentModifiers = mods;
+    getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time);
+}
+
+void WindowHarness::moveTo (juce::Point<float> position)
+{
+    jassert (! buttonsDown.isAnyMouseButtonDown());  // moving with a button held is dragTo
+    nextTime (eventStepMs);
+    send (position, keyboardModifiers);
+}
+
+void WindowHarness::press (juce::Point<float> position, juce::ModifierKeys buttons)
+{
+    if (position != lastPosition)
+        moveTo (position);
+
+    buttonsDown = buttons.withOnlyMouseButtons();
+    nextTime (separateClickGapMs);
+    send (position, keyboardModifiers.withFlags (buttonsDown.getRawFlags()));
+}
+
+void WindowHarness::dragTo (juce::Point<float> position)
+{
+    jassert (buttonsDown.isAnyMouseButtonDown());
+    nextTime (eventStepMs);
+    send (position, keyboardModifiers.withFlags (buttonsDown.getRawFlags()));
+}
+
+void WindowHarness::release (juce::Point<float> position)
+{
+    if (position != lastPosition)
+        dragTo (position);
+
+    buttonsDown = {};
+    nextTime (eventStepMs);
+    send (position, keyboardModifiers);
+}
+
+void WindowHarness::click (juce::Point<float> position, juce::ModifierKeys buttons)
+{
+    press (position, buttons);
+    release (position);
+}
+
+void WindowHarness::rightClick (juce::Point<float> position)
+{
+    click (position, juce::ModifierKeys::rightButtonModifier);
+}
+
+void WindowHarness::doubleClick (juce::Point<float> position)
+{
+    click (position);
+
+    buttonsDown = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    nextTime (doubleClickGapMs);
+    send (position, keyboardModifiers.withFlags (buttonsDown.getRawFlags()));
+    release (position);
+}
+
+void WindowHarness::drag (juce::Point<float> from, juce::Point<float> to, int steps)
+{
+    press (from);
+    for (int i = 1; i <= steps; ++i)
+        dragTo (from + (to - from) * (static_cast<float> (i) / static_cast<float> (steps)));
+    release (to);
+}
+
+void WindowHarness::wheel (juce::Point<float> position, float deltaY, float deltaX)
+{
+    juce::MouseWheelDetails details;
+    details.deltaX = deltaX;
+    details.deltaY = deltaY;
+    details.isReversed = false;
+    details.isSmooth = false;
+    details.isInertial = false;
+
+    pointTo (position);
+    juce::ModifierKeys::currentModifiers = keyboardModifiers.withFlags (buttonsDown.getRawFlags());
+    getPeer().handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, nextTime (eventStepMs), details);
+}
+
+void WindowHarness::setModifierKeys (juce::ModifierKeys modifiers)
+{
+    keyboardModifiers = modifiers.withoutMouseButtons();
+}
+
+void WindowHarness::watchRepaints (juce::Component& component)
+{
+    jassert (&component == &content || content.isParentOf (&component));
+
+    auto probe = std::make_unique<RepaintProbe> (component);
+    watches.push_back ({ &component, probe.get() });
+    component.setCachedComponentImage (probe.release());  // the component owns it (and repaints)
+    watches.back().probe->repaints = 0;
+}
+
+int WindowHarness::getRepaintCount (const juce::Component& component) const
+{
+    for (const auto& watch : watches)
+        if (watch.component.getComponent() == &component)
+            return watch.probe->repaints;
+
+    ADD_FAILURE() << "getRepaintCount: the component is not watched (call watchRepaints first)";
+    return -1;
+}
+
+void WindowHarness::resetRepaintCounts()
+{
+    for (auto& watch : watches)
+        if (watch.component != nullptr)
+            watch.probe->repaints = 0;
+}
+} // namespace testsupport

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <JuceHeader.h>
+
+#include <memory>
+#include <vector>
+
+namespace testsupport
+{
+// Puts a component into a real window on the desktop and drives it with mouse input through the
+// framework's own dispatch (juce::ComponentPeer::handleMouseEvent / handleMouseWheel): mouse
+// listeners, hover, isMouseOver, child routing, drags and multiple clicks behave as they do for a
+// user. Positions are in the content component's coordinates.
+//
+// Some of the framework asks the X server where the pointer is (Component::isMouseOver, a
+// button's state after a release), so the harness moves the real pointer along with every event.
+// Test processes sharing one display take turns: a harness waits until no other process has one.
+// The window itself takes no real pointer events (an empty input shape): only what the test sends
+// reaches it. One harness at a time per process.
+//
+// Needs an X display (run under xvfb-run): without one the constructor throws, failing the test.
+class WindowHarness final
+{
+public:
+    // The content keeps its size; a content without one is given 200 x 100. It must have no parent
+    // and must outlive the harness (declare the harness after it).
+    explicit WindowHarness (juce::Component& content);
+    ~WindowHarness();
+
+    juce::ComponentPeer& getPeer() const;
+
+    // The pointer moves there with no button held (hover).
+    void moveTo (juce::Point<float> position);
+    // Moves there, then presses `buttons` (left by default). Modifier keys held with
+    // setModifierKeys stay held.
+    void press (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
+    // Moves with the pressed buttons held.
+    void dragTo (juce::Point<float> position);
+    void release (juce::Point<float> position);
+
+    void click (juce::Point<float> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
+    void rightClick (juce::Point<float> position);
+    void doubleClick (juce::Point<float> position);
+    // Press at `from`, move in `steps` equal steps to `to`, release there.
+    void drag (juce::Point<float> from, juce::Point<float> to, int steps = 8);
+    // One notch of a mouse wheel is about 0.15 in the framework's units.
+    void wheel (juce::Point<float> position, float deltaY, float deltaX = 0.0f);
+
+    // Keyboard modifiers (shift, ctrl, alt) held during the following mouse events.
+    void setModifierKeys (juce::ModifierKeys keyboardModifiers);
+
+    // Counts, from now on, the repaints that reach a component: its own repaint() calls and those
+    // of its children. The component must lie inside the content (the content itself included)
+    // and must not be buffered to an image.
+    void watchRepaints (juce::Component& component);
+    int getRepaintCount (const juce::Component& component) const;
+    void resetRepaintCounts();
+
+private:
+    class RepaintProbe;
+    struct Watch
+    {
+        juce::Component::SafePointer<juce::Component> component;
+        RepaintProbe* probe;
+    };
+
+    void send (juce::Point<float> position, juce::ModifierKeys mods);
+    void pointTo (juce::Point<float> position);
+    juce::int64 nextTime (int stepMs);
+
+    juce::Component& content;
+    std::unique_ptr<juce::Component> window;
+    juce::ModifierKeys keyboardModifiers;
+    juce::ModifierKeys buttonsDown;
+    juce::Point<float> lastPosition { -1.0e6f, -1.0e6f };
+    juce::int64 time;
+    std::vector<Watch> watches;
+};
+} // namespace testsupport

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "support/WindowHarness.h"
+
+namespace
+{
+using testsupport::WindowHarness;
+
+// Records what the framework delivers to it and to its mouse listeners.
+struct Recorder final : juce::Component
+{
+    struct Event
+    {
+        juce::String kind;
+        juce::Component* target;
+        juce::Point<int> position;  // in the receiving component's coordinates
+        juce::ModifierKeys mods;
+    };
+
+    void record (const juce::String& kind, const juce::MouseEvent& e) { events.push_back ({ kind, e.eventComponent, e.getPosition(), e.mods }); }
+
+    void mouseEnter (const juce::MouseEvent& e) override { record ("enter", e); }
+    void mouseExit (const juce::MouseEvent& e) override { record ("exit", e); }
+    void mouseDown (const juce::MouseEvent& e) override { record ("down", e); }
+    void mouseDrag (const juce::MouseEvent& e) override
+    {
+        record ("drag", e);
+        lastDragDistance = e.getDistanceFromDragStart();
+    }
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        record ("up", e);
+        wasDragged = e.mouseWasDraggedSinceMouseDown();
+    }
+    void mouseDoubleClick (const juce::MouseEvent& e) override { record ("double", e); }
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override
+    {
+        record ("wheel", e);
+        wheelDeltaY = wheel.deltaY;
+    }
+
+    std::vector<juce::String> kinds() const
+    {
+        std::vector<juce::String> k;
+        for (const auto& e : events)
+            k.push_back (e.kind);
+        return k;
+    }
+
+    std::vector<Event> events;
+    int lastDragDistance = 0;
+    bool wasDragged = false;
+    float wheelDeltaY = 0.0f;
+};
+
+// A parent listening to all its nested children, the way a control's container does.
+struct Panel final : juce::Component
+{
+    Panel()
+    {
+        addAndMakeVisible (child);
+        child.setBounds (50, 20, 100, 60);
+        addMouseListener (&listener, true);
+        setSize (200, 100);
+    }
+    ~Panel() override { removeMouseListener (&listener); }
+
+    Recorder child;
+    Recorder listener;
+};
+
+TEST (WindowHarness, ARightClickReachesTheChildUnderThePointerAndTheParentsListener)
+{
+    Panel panel;
+    WindowHarness window (panel);
+
+    window.rightClick ({ 70, 30 });
+
+    const std::vector<juce::String> expected { "enter", "down", "up" };
+    EXPECT_EQ (panel.child.kinds(), expected);
+    ASSERT_EQ (panel.child.events.size(), 3u);
+    EXPECT_EQ (panel.child.events[1].position, juce::Point<int> (20, 10)) << "in the child's coordinates";
+    EXPECT_TRUE (panel.child.events[1].mods.isRightButtonDown());
+    EXPECT_FALSE (panel.child.events[1].mods.isLeftButtonDown());
+
+    // The nested listener hears the same events, about the child.
+    ASSERT_FALSE (panel.listener.events.empty());
+    const auto& down = panel.listener.events[1];
+    EXPECT_EQ (down.kind, "down");
+    EXPECT_EQ (down.target, &panel.child);
+    EXPECT_TRUE (down.mods.isRightButtonDown());
+}
+
+TEST (WindowHarness, ADragSendsDownDragsAndUpToTheComponentItStartedOn)
+{
+    Panel panel;
+    WindowHarness window (panel);
+
+    // It leaves the child: the drag still goes to the child, in its coordinates.
+    window.drag ({ 60, 30 }, { 190, 90 }, 4);
+
+    const std::vector<juce::String> expected { "enter", "down", "drag", "drag", "drag", "drag", "up", "exit" };
+    EXPECT_EQ (panel.child.kinds(), expected);
+    EXPECT_EQ (panel.child.events[5].position, juce::Point<int> (140, 70));
+    EXPECT_EQ (panel.child.lastDragDistance, juce::roundToInt (juce::Point<float> (130, 60).getDistanceFromOrigin()));
+    EXPECT_TRUE (panel.child.wasDragged);
+    EXPECT_TRUE (panel.child.events[2].mods.isLeftButtonDown());
+}
+
+TEST (WindowHarness, HoverReachesTheButtonsOverStateAndAClickItsHandler)
+{
+    juce::TextButton button ("GO");
+    button.setSize (80, 30);
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    WindowHarness window (button);
+
+    EXPECT_FALSE (button.isOver());
+    window.moveTo ({ 40, 15 });
+    EXPECT_TRUE (button.isOver());
+    EXPECT_FALSE (button.isDown());
+
+    window.press ({ 40, 15 });
+    EXPECT_TRUE (button.isDown());
+    window.release ({ 40, 15 });
+    EXPECT_EQ (clicks, 1);
+    EXPECT_TRUE (button.isOver());
+
+    window.moveTo ({ 100, 15 });
+    EXPECT_FALSE (button.isOver());
+
+    // Pressed inside, released outside: no click.
+    window.press ({ 40, 15 });
+    window.release ({ 100, 15 });
+    EXPECT_EQ (clicks, 1);
+}
+
+TEST (WindowHarness, WheelAndDoubleClickReachTheComponentUnderThePointer)
+{
+    auto countOf = [] (const Recorder& r, const char* kind) {
+        const auto kinds = r.kinds();
+        return std::count (kinds.begin(), kinds.end(), juce::String (kind));
+    };
+
+    {
+        Panel panel;
+        WindowHarness window (panel);
+
+        window.wheel ({ 100, 50 }, 0.15f);
+        EXPECT_EQ (panel.child.kinds().back(), "wheel");
+        EXPECT_FLOAT_EQ (panel.child.wheelDeltaY, 0.15f);
+
+        window.doubleClick ({ 100, 50 });
+        EXPECT_EQ (countOf (panel.child, "down"), 2);
+        EXPECT_EQ (countOf (panel.child, "double"), 1);
+    }
+
+    // Two separate clicks are not a double click.
+    Panel panel;
+    WindowHarness window (panel);
+    window.click ({ 100, 50 });
+    window.click ({ 100, 50 });
+    EXPECT_EQ (countOf (panel.child, "down"), 2);
+    EXPECT_EQ (countOf (panel.child, "double"), 0);
+}
+
+TEST (WindowHarness, OnlyOneWindowAtATime)
+{
+    Panel first, second;
+    WindowHarness window (first);
+    EXPECT_THROW (WindowHarness another (second), std::logic_error);
+}
+
+TEST (WindowHarness, CountsTheRepaintsThatReachAComponent)
+{
+    Panel panel;
+    juce::TextButton button ("GO");
+    button.setBounds (0, 0, 40, 20);
+    panel.addAndMakeVisible (button);
+    WindowHarness window (panel);
+    window.watchRepaints (panel.child);
+    window.watchRepaints (button);
+
+    EXPECT_EQ (window.getRepaintCount (panel.child), 0) << "nothing happened yet";
+
+    panel.child.repaint();
+    panel.child.repaint (0, 0, 5, 5);
+    EXPECT_EQ (window.getRepaintCount (panel.child), 2);
+    EXPECT_EQ (window.getRepaintCount (button), 0);
+
+    // The button repaints itself when the pointer enters it, not when the pointer moves elsewhere.
+    window.resetRepaintCounts();
+    window.moveTo ({ 100, 90 });
+    EXPECT_EQ (window.getRepaintCount (button), 0);
+    window.moveTo ({ 20, 10 });
+    EXPECT_GE (window.getRepaintCount (button), 1);
+    EXPECT_EQ (window.getRepaintCount (panel.child), 0);
+
+    panel.removeChildComponent (&button);
+}
+} // namespace

@@ -1,0 +1,89 @@
+#include "support/XDisplay.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// Xlib's macros (None, Bool, Status...) clash with names elsewhere: it is included here only.
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
+
+namespace testsupport
+{
+namespace
+{
+::Display* keptDisplay = nullptr;  // never closed: it keeps the atoms alive
+int pointerLock = -1;              // a lock file per display, held while this process uses the pointer
+int pointerUsers = 0;
+} // namespace
+
+bool prepareXDisplay()
+{
+    if (keptDisplay != nullptr)
+        return true;
+
+    keptDisplay = XOpenDisplay (nullptr);
+    if (keptDisplay == nullptr)
+        return false;
+
+    const char* const atoms[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS",
+                                  "WM_STATE", "WM_CHANGE_STATE", "_NET_WM_PING" };
+    for (const char* name : atoms)
+        XInternAtom (keptDisplay, name, False);
+
+    XSync (keptDisplay, False);
+    return true;
+}
+
+bool hasXDisplay()
+{
+    return keptDisplay != nullptr;
+}
+
+void takeXPointer()
+{
+    if (pointerUsers++ > 0)
+        return;
+
+    // Every process on the display must find the same file: the system's temporary folder (the
+    // tests give each process a home folder of its own).
+    const char* folder = std::getenv ("TMPDIR");
+    std::string name = std::string (folder != nullptr && *folder != 0 ? folder : P_tmpdir) + "/quillaro-tests-pointer";
+    for (const char* c = DisplayString (keptDisplay); *c != 0; ++c)
+        name += (*c == '/' || *c == ':') ? '_' : *c;
+
+    // Closing the file (or the process ending) releases the lock.
+    pointerLock = open (name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (pointerLock >= 0)
+        while (flock (pointerLock, LOCK_EX) != 0 && errno == EINTR)
+            ;
+}
+
+void giveBackXPointer()
+{
+    if (--pointerUsers > 0)
+        return;
+
+    if (pointerLock >= 0)
+        close (pointerLock);
+    pointerLock = -1;
+}
+
+void warpXPointer (int screenX, int screenY)
+{
+    XWarpPointer (keptDisplay, 0, DefaultRootWindow (keptDisplay), 0, 0, 0, 0, screenX, screenY);
+    XSync (keptDisplay, False);
+}
+
+void makeWindowInputTransparent (void* nativeWindow)
+{
+    XShapeCombineRectangles (keptDisplay, reinterpret_cast<::Window> (nativeWindow), ShapeInput, 0, 0, nullptr, 0,
+                             ShapeSet, Unsorted);
+    XSync (keptDisplay, False);
+}
+} // namespace testsupport

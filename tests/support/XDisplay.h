@@ -1,0 +1,26 @@
+#pragma once
+
+namespace testsupport
+{
+// Opens an X connection that stays open for the whole process and interns the window-manager
+// atoms that the framework looks up only if they exist: on a bare X server (Xvfb without a
+// window manager) they may not, and creating a window then ends the process with BadAtom (an X
+// server with no client left also forgets its interned atoms, hence the connection kept open).
+// Call it once, before the framework's GUI starts (the test main does). False without a display.
+bool prepareXDisplay();
+
+// True once prepareXDisplay has connected.
+bool hasXDisplay();
+
+// The display's one pointer is shared by every test process using it. A process takes it
+// (waiting for others to give it back) before it moves it, and gives it back afterwards.
+void takeXPointer();
+void giveBackXPointer();
+
+// Moves the pointer to a position on the screen and waits until the server has done so.
+void warpXPointer (int screenX, int screenY);
+
+// Gives the window (an X window id, as the framework's peer hands it out) an empty input shape:
+// the X server then sends it no pointer events at all, so only input a test injects reaches it.
+void makeWindowInputTransparent (void* nativeWindow);
+} // namespace testsupport
