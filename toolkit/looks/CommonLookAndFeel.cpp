@@ -1,0 +1,10 @@
+#include "toolkit/looks/CommonLookAndFeel.h"
+
+#include "toolkit/style/EmbeddedFonts.h"
+
+CommonLookAndFeel::CommonLookAndFeel()
+{
+    useEmbeddedFontAsDefault (*this);
+}
+
+CommonLookAndFeel::~CommonLookAndFeel() = default;
