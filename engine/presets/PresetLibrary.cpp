@@ -4,6 +4,7 @@
 #include "engine/presets/PresetParser.h"
 #include "engine/presets/UserPresetFiles.h"
 
+#include <ProductInfo.h>
 #include <QuillaroBinaryData.h>
 
 #include <algorithm>
@@ -160,8 +161,8 @@ void PluginProcessor::loadFactoryPresets()
 juce::File PluginProcessor::getUserPresetFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("ORVANE")
-        .getChildFile ("ORVANE Quillaro");
+        .getChildFile (ProductInfo::maker)
+        .getChildFile (ProductInfo::name);
 }
 
 void PluginProcessor::rescanUserPresets()

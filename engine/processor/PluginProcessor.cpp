@@ -4,6 +4,8 @@
 #include "engine/parameters/ParameterList.h"
 #include "engine/presets/PresetParser.h"
 
+#include <ProductInfo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +76,7 @@ PluginProcessor::~PluginProcessor()
 }
 
 //==============================================================================
-const juce::String PluginProcessor::getName() const { return "ORVANE Quillaro"; }
+const juce::String PluginProcessor::getName() const { return ProductInfo::name; }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int)
 {

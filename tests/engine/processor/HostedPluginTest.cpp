@@ -1,6 +1,7 @@
 #include "engine/processor/QuillaroProcessor.h"
 #include "support/ProcessorTestSupport.h"
 
+#include <ProductInfo.h>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -66,6 +67,10 @@ TEST (HostedPlugin, ReportsItselfAsAHostSeesIt)
     EXPECT_EQ (description.name, "ORVANE Quillaro");
     EXPECT_EQ (description.manufacturerName, "ORVANE");
     EXPECT_EQ (description.version, "1.0.1");
+    // The code's constants are the very facts the build gave the module.
+    EXPECT_EQ (description.name, ProductInfo::name);
+    EXPECT_EQ (description.manufacturerName, ProductInfo::maker);
+    EXPECT_EQ (description.version, ProductInfo::version);
     EXPECT_EQ (description.category, "Fx|EQ");
     EXPECT_FALSE (description.isInstrument);
 
