@@ -97,6 +97,10 @@ public:
     // audio block (sort, locate the current preset, reload favourites, flag the list).
     void performFirstBlockBookkeeping();
 
+    // The one program a host's program list shows. The presets are not host programs: this
+    // names whatever the plug-in currently holds, so it stays true whichever preset is loaded.
+    static constexpr const char* programName = "Current Settings";
+
     //==============================================================================
     DSPKernel* kernel = nullptr;
     PresetParser* presetParser = nullptr;
