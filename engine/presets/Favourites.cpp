@@ -105,8 +105,7 @@ void PluginProcessor::loadFavourites()
         settingsFile->reload();
     }
 
-    markFavourites (presets, settingsFile->getValue (favouritesKey));
-    favouritesInSync = favouritesText (presets);
+    reapplyFavourites();
 }
 
 void PluginProcessor::reapplyFavourites()
@@ -114,7 +113,13 @@ void PluginProcessor::reapplyFavourites()
     if (settingsFile == nullptr)
         return;
 
-    markFavourites (presets, settingsFile->getValue (favouritesKey));
+    const auto text = settingsFile->getValue (favouritesKey);
+    {
+        // Marking changes the records' pack memberships, which a host thread's preset load
+        // reads through the filtered list.
+        const juce::ScopedLock lock (presetListLock);
+        markFavourites (presets, text);
+    }
     favouritesInSync = favouritesText (presets);
 }
 

@@ -86,6 +86,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     kernel->prepare (numChannels, sampleRate);
     kernel->reset();
 
+    const juce::ScopedLock lock (presetListLock);
     if (! defaultPresetApplied)
     {
         if (! defaultPresetName.empty())
@@ -207,8 +208,12 @@ void PluginProcessor::performFirstBlockBookkeeping()
         return;
 
     stopTimer();
-    std::sort (presets.begin(), presets.end(), comparePresets);
-    updateCurrentPresetIndex();
+    {
+        // Sorted under the lock, so a host thread never meets the list half sorted.
+        const juce::ScopedLock lock (presetListLock);
+        std::sort (presets.begin(), presets.end(), comparePresets);
+        updateCurrentPresetIndex();
+    }
     loadFavourites();
     presetListChanged = true;
 }
