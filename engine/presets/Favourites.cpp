@@ -1,5 +1,7 @@
 #include "engine/processor/PluginProcessor.h"
 
+#include <ProductInfo.h>
+
 #include <utility>
 #include <vector>
 
@@ -52,18 +54,19 @@ juce::File PluginProcessor::getSettingsFileLocation()
 {
     // Where Linux users expect application settings (the XDG config folder); on Windows the
     // user's application-data folder, as the framework's own rule gives it there.
+    const juce::String product (ProductInfo::name);
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("ORVANE")
-        .getChildFile ("ORVANE Quillaro")
-        .getChildFile ("ORVANE Quillaro.settings");
+        .getChildFile (ProductInfo::maker)
+        .getChildFile (product)
+        .getChildFile (product + ".settings");
 }
 
 void PluginProcessor::createSettingsFile()
 {
     juce::PropertiesFile::Options options;
-    options.applicationName = "ORVANE Quillaro";
+    options.applicationName = ProductInfo::name;
     options.filenameSuffix = ".settings";
-    options.folderName = "ORVANE/ORVANE Quillaro";
+    options.folderName = juce::String (ProductInfo::maker) + "/" + ProductInfo::name;
     options.osxLibrarySubFolder = "Application Support";
     options.commonToAllUsers = false;
     options.ignoreCaseOfKeyNames = false;
@@ -102,8 +105,7 @@ void PluginProcessor::loadFavourites()
         settingsFile->reload();
     }
 
-    markFavourites (presets, settingsFile->getValue (favouritesKey));
-    favouritesInSync = favouritesText (presets);
+    reapplyFavourites();
 }
 
 void PluginProcessor::reapplyFavourites()
@@ -111,7 +113,13 @@ void PluginProcessor::reapplyFavourites()
     if (settingsFile == nullptr)
         return;
 
-    markFavourites (presets, settingsFile->getValue (favouritesKey));
+    const auto text = settingsFile->getValue (favouritesKey);
+    {
+        // Marking changes the records' pack memberships, which a host thread's preset load
+        // reads through the filtered list.
+        const juce::ScopedLock lock (presetListLock);
+        markFavourites (presets, text);
+    }
     favouritesInSync = favouritesText (presets);
 }
 

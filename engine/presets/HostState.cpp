@@ -131,17 +131,23 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     // A restored state that named no preset keeps its name until another preset is loaded
     // (which replaces the parameter tree) or made current, so saving the project again does
     // not rename it. Trees are compared by identity, so a re-created record never passes for
-    // the one that was current.
-    const auto* current = currentPreset;
-    const bool keepsRestoredName = restoredPresetName.isNotEmpty()
-                                   && restoredStateTree.isValid()
-                                   && parameterState.state == restoredStateTree
-                                   && (current == nullptr || current->state == presetStateAtRestore);
+    // the one that was current. The name and the values are taken together under the list
+    // lock: the message thread may be replacing the preset records meanwhile.
+    juce::String name;
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (presetListLock);
+        const auto* current = currentPreset;
+        const bool keepsRestoredName = restoredPresetName.isNotEmpty()
+                                       && restoredStateTree.isValid()
+                                       && parameterState.state == restoredStateTree
+                                       && (current == nullptr || current->state == presetStateAtRestore);
 
-    const juce::String name = keepsRestoredName ? restoredPresetName
-                                                : current != nullptr ? current->name : juce::String ("Default");
+        name = keepsRestoredName ? restoredPresetName
+                                 : current != nullptr ? current->name : juce::String ("Default");
+        state = parameterState.copyState();
+    }
 
-    auto state = parameterState.copyState();
     saveExtraState (state);
     state.setProperty (presetNameProperty, name, nullptr);
     state.setProperty (presetModifiedProperty, presetModified.load(), nullptr);
@@ -160,6 +166,9 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || xml->getTagName() != parameterState.state.getType().toString())
         return;
 
+    // The state and the preset it names change together, and the name is looked up in a list
+    // the message thread may be sorting.
+    const juce::ScopedLock lock (presetListLock);
     parameterState.replaceState (juce::ValueTree::fromXml (*makeRestorableState (*xml, parameterState)));
     loadExtraState (*xml);
     restoredPresetName = xml->getStringAttribute (presetNameProperty);

@@ -4,6 +4,7 @@
 #include "engine/presets/PresetParser.h"
 #include "engine/presets/UserPresetFiles.h"
 
+#include <ProductInfo.h>
 #include <QuillaroBinaryData.h>
 
 #include <algorithm>
@@ -160,27 +161,14 @@ void PluginProcessor::loadFactoryPresets()
 juce::File PluginProcessor::getUserPresetFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("ORVANE")
-        .getChildFile ("ORVANE Quillaro");
+        .getChildFile (ProductInfo::maker)
+        .getChildFile (ProductInfo::name);
 }
 
 void PluginProcessor::rescanUserPresets()
 {
-    // The user records are about to be replaced: remember what the current and the selected
-    // preset were, so that they never point at a deleted record afterwards.
-    const auto currentUser = UserPresetIdentity::of (currentPreset);
-    const auto selectedUser = UserPresetIdentity::of (selectedPreset);
-
-    presets.erase (std::remove_if (presets.begin(), presets.end(),
-                                   [] (Preset* p)
-                                   {
-                                       if (! p->isUser)
-                                           return false;
-                                       delete p;
-                                       return true;
-                                   }),
-                   presets.end());
-
+    // The files are read first, without the lock; the records are exchanged under it.
+    std::vector<Preset*> scanned;
     const auto folder = getUserPresetFolder();
     if (folder.isDirectory() || folder.createDirectory())
     {
@@ -206,16 +194,36 @@ void PluginProcessor::rescanUserPresets()
             auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
             auto* preset = new Preset (presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
             preset->file = file;
-            presets.push_back (preset);
+            scanned.push_back (preset);
         }
-
-        std::sort (presets.begin(), presets.end(), comparePresets);
     }
 
-    if (currentUser.isUser)
-        currentPreset = currentUser.findIn (presets);
-    if (selectedUser.isUser)
-        selectedPreset = selectedUser.findIn (presets);
+    {
+        const juce::ScopedLock lock (presetListLock);
+
+        // The user records are about to be replaced: remember what the current and the selected
+        // preset were, so that they never point at a deleted record afterwards.
+        const auto currentUser = UserPresetIdentity::of (currentPreset);
+        const auto selectedUser = UserPresetIdentity::of (selectedPreset);
+
+        presets.erase (std::remove_if (presets.begin(), presets.end(),
+                                       [] (Preset* p)
+                                       {
+                                           if (! p->isUser)
+                                               return false;
+                                           delete p;
+                                           return true;
+                                       }),
+                       presets.end());
+
+        presets.insert (presets.end(), scanned.begin(), scanned.end());
+        std::sort (presets.begin(), presets.end(), comparePresets);
+
+        if (currentUser.isUser)
+            currentPreset = currentUser.findIn (presets);
+        if (selectedUser.isUser)
+            selectedPreset = selectedUser.findIn (presets);
+    }
 
     // The new records start without favourite marks; user favourites must survive a rescan.
     reapplyFavourites();
@@ -254,6 +262,7 @@ juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vec
 
     // The saved values are applied even when the preset was already the current one, so the
     // preset no longer counts as modified.
+    const juce::ScopedLock lock (presetListLock);
     currentPreset = nullptr;
     loadPreset (static_cast<int> (saved - presets.begin()), false);
     return juce::Result::ok();
@@ -273,6 +282,7 @@ bool PluginProcessor::deleteUserPreset (Preset* preset)
         return false;
 
     rescanUserPresets();
+    const juce::ScopedLock lock (presetListLock);
     currentPreset = nullptr;
     selectedPreset = nullptr;
     return true;
@@ -280,6 +290,7 @@ bool PluginProcessor::deleteUserPreset (Preset* preset)
 
 std::vector<Preset*> PluginProcessor::getFilteredPresets()
 {
+    const juce::ScopedLock lock (presetListLock);
     const juce::String bank = selectedPack != nullptr ? selectedPack->name : juce::String ("ALL");
     const auto search = searchText.toLowerCase();
 
@@ -313,6 +324,8 @@ bool PluginProcessor::loadPreset (int index, bool fromFilteredList)
     if (index < 0)
         return false;
 
+    const juce::ScopedLock lock (presetListLock);
+
     const auto list = fromFilteredList ? getFilteredPresets() : presets;
     if (static_cast<size_t> (index) >= list.size())
         return false;
@@ -337,6 +350,7 @@ bool PluginProcessor::loadPreset (int index, bool fromFilteredList)
 bool PluginProcessor::selectPresetByName (const juce::String& name, bool load)
 {
     const auto target = name.toUpperCase();
+    const juce::ScopedLock lock (presetListLock);
     const auto found = std::find_if (presets.begin(), presets.end(), [&target] (Preset* p) { return p->name == target; });
     if (found == presets.end())
         return false;
@@ -356,6 +370,7 @@ bool PluginProcessor::selectPresetByName (const juce::String& name, bool load)
 
 void PluginProcessor::updateCurrentPresetIndex()
 {
+    const juce::ScopedLock lock (presetListLock);
     if (selectedPreset == nullptr)
         return;
 

@@ -4,6 +4,8 @@
 #include "engine/parameters/ParameterList.h"
 #include "engine/presets/PresetParser.h"
 
+#include <ProductInfo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -74,7 +76,7 @@ PluginProcessor::~PluginProcessor()
 }
 
 //==============================================================================
-const juce::String PluginProcessor::getName() const { return "ORVANE Quillaro"; }
+const juce::String PluginProcessor::getName() const { return ProductInfo::name; }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int)
 {
@@ -84,6 +86,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
     kernel->prepare (numChannels, sampleRate);
     kernel->reset();
 
+    const juce::ScopedLock lock (presetListLock);
     if (! defaultPresetApplied)
     {
         if (! defaultPresetName.empty())
@@ -107,7 +110,7 @@ bool PluginProcessor::hasEditor() const { return true; }
 int PluginProcessor::getNumPrograms() { return 1; }
 int PluginProcessor::getCurrentProgram() { return 0; }
 void PluginProcessor::setCurrentProgram (int) {}
-const juce::String PluginProcessor::getProgramName (int) { return {}; }
+const juce::String PluginProcessor::getProgramName (int index) { return index == 0 ? programName : juce::String(); }
 void PluginProcessor::changeProgramName (int, const juce::String&) {}
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -205,8 +208,12 @@ void PluginProcessor::performFirstBlockBookkeeping()
         return;
 
     stopTimer();
-    std::sort (presets.begin(), presets.end(), comparePresets);
-    updateCurrentPresetIndex();
+    {
+        // Sorted under the lock, so a host thread never meets the list half sorted.
+        const juce::ScopedLock lock (presetListLock);
+        std::sort (presets.begin(), presets.end(), comparePresets);
+        updateCurrentPresetIndex();
+    }
     loadFavourites();
     presetListChanged = true;
 }

@@ -97,6 +97,17 @@ public:
     // audio block (sort, locate the current preset, reload favourites, flag the list).
     void performFirstBlockBookkeeping();
 
+    // The one program a host's program list shows. The presets are not host programs: this
+    // names whatever the plug-in currently holds, so it stays true whichever preset is loaded.
+    static constexpr const char* programName = "Current Settings";
+
+    // Hosts call prepareToPlay, setStateInformation and getStateInformation on threads of their
+    // own while the message thread sorts, rescans and re-marks the presets. Whoever changes
+    // `presets`, a record's pack memberships or the preset pointers holds this lock, and so does
+    // every host call that reads them. The preset operations take it themselves (it is
+    // re-entrant). The audio thread never takes it.
+    juce::CriticalSection presetListLock;
+
     //==============================================================================
     DSPKernel* kernel = nullptr;
     PresetParser* presetParser = nullptr;

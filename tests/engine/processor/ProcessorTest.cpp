@@ -68,7 +68,7 @@ TEST (ProcessorBuses, NamesAndDefaultLayout)
     EXPECT_EQ (processor.getName(), "ORVANE Quillaro");
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Current Settings") << "a host lists the one program by this name";
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_TRUE (processor.hasEditor());
