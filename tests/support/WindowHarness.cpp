@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace testsupport
@@ -217,6 +218,39 @@ void WindowHarness::setModifierKeys (juce::ModifierKeys modifiers)
     keyboardModifiers = modifiers.withoutMouseButtons();
 }
 
+bool WindowHarness::pressKey (juce::Component& target, const juce::KeyPress& key)
+{
+    jassert (&target == &content || content.isParentOf (&target));
+
+    juce::ModifierKeys::currentModifiers = keyboardModifiers.withFlags (buttonsDown.getRawFlags());
+
+    bool used = false;
+    for (juce::Component::SafePointer<juce::Component> c (&target); c != nullptr && ! used;
+         c = c->getParentComponent())
+    {
+        used = c->keyPressed (key);
+        if (c == nullptr)  // deleted by its own key handling
+            break;
+    }
+
+    dispatchPendingMessages();
+    return used;
+}
+
+void WindowHarness::type (juce::Component& target, const juce::String& text)
+{
+    for (auto character : text)
+        pressKey (target, juce::KeyPress (static_cast<int> (character), keyboardModifiers, character));
+}
+
+bool WindowHarness::takeKeyboardFocus()
+{
+    window->setWantsKeyboardFocus (true);
+    window->grabKeyboardFocus();
+    dispatchPendingMessages();
+    return getPeer().isFocused();
+}
+
 void WindowHarness::watchRepaints (juce::Component& component)
 {
     jassert (&component == &content || content.isParentOf (&component));
@@ -235,6 +269,18 @@ int WindowHarness::getRepaintCount (const juce::Component& component) const
 
     ADD_FAILURE() << "getRepaintCount: the component is not watched (call watchRepaints first)";
     return -1;
+}
+
+void dispatchPendingMessages()
+{
+    // The message queue is first in, first out: once a marker posted now has run, so has
+    // everything posted before it.
+    auto markerRan = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([markerRan] { *markerRan = true; });
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    while (! *markerRan)
+        messageManager->runDispatchLoopUntil (0);
 }
 
 void WindowHarness::resetRepaintCounts()

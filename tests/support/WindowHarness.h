@@ -46,8 +46,24 @@ public:
     // One notch of a mouse wheel is about 0.15 in the framework's units.
     void wheel (juce::Point<float> position, float deltaY, float deltaX = 0.0f);
 
-    // Keyboard modifiers (shift, ctrl, alt) held during the following mouse events.
+    // Keyboard modifiers (shift, ctrl, alt) held during the following mouse events and keys.
     void setModifierKeys (juce::ModifierKeys keyboardModifiers);
+
+    // Keys. The X keyboard focus is shared by every test process on the display, so keys do not
+    // go through it: they go to `target` (inside the content) as the framework hands a key press
+    // to the focused component: the target first, then its parents, until one uses it (key
+    // listeners are not consulted). Pending messages are then dispatched, as the event loop does
+    // between a user's keystrokes (text editors report changes and Return through messages).
+    // True when some component used the key.
+    bool pressKey (juce::Component& target, const juce::KeyPress& key);
+    // One key press per character, with the held modifiers.
+    void type (juce::Component& target, const juce::String& text);
+
+    // Gives the window the display's keyboard focus, so that the framework's own focus changes
+    // (grabKeyboardFocus, toFront (true)) take effect, for tests of where the focus goes. Harness
+    // windows of all processes take turns, so no other test window competes for it meanwhile.
+    // True when the window has it.
+    bool takeKeyboardFocus();
 
     // Counts, from now on, the repaints that reach a component: its own repaint() calls and those
     // of its children. The component must lie inside the content (the content itself included)
@@ -76,4 +92,8 @@ private:
     juce::int64 time;
     std::vector<Watch> watches;
 };
+
+// Delivers the messages posted so far on the message thread (and those they post in turn, up to
+// the last of the earlier ones): what the event loop does before the next input arrives.
+void dispatchPendingMessages();
 } // namespace testsupport

@@ -2,6 +2,8 @@
 
 #include "support/WindowHarness.h"
 
+#include <set>
+
 namespace
 {
 using testsupport::WindowHarness;
@@ -196,6 +198,86 @@ TEST (WindowHarness, CountsTheRepaintsThatReachAComponent)
     EXPECT_GE (window.getRepaintCount (button), 1);
     EXPECT_EQ (window.getRepaintCount (panel.child), 0);
 
+    panel.removeChildComponent (&button);
+}
+} // namespace
+
+namespace
+{
+// Logs the keys it is given; uses only those listed in `uses`.
+struct KeyTarget final : juce::Component
+{
+    bool keyPressed (const juce::KeyPress& key) override
+    {
+        keys.push_back (key);
+        return uses.count (key.getKeyCode()) > 0;
+    }
+    std::vector<juce::KeyPress> keys;
+    std::set<int> uses;
+};
+
+TEST (WindowHarnessKeys, AKeyGoesToTheTargetThenUpItsParentsUntilOneUsesIt)
+{
+    KeyTarget outer, middle, inner;
+    outer.setSize (200, 100);
+    outer.addAndMakeVisible (middle);
+    middle.addAndMakeVisible (inner);
+    middle.uses = { 'b' };
+    outer.uses = { 'a', 'b' };
+    WindowHarness window (outer);
+
+    EXPECT_TRUE (window.pressKey (inner, juce::KeyPress ('a')));
+    EXPECT_TRUE (window.pressKey (inner, juce::KeyPress ('b')));
+    EXPECT_FALSE (window.pressKey (inner, juce::KeyPress ('c')));
+
+    EXPECT_EQ (inner.keys.size(), 3u);
+    EXPECT_EQ (middle.keys.size(), 3u);
+    ASSERT_EQ (outer.keys.size(), 2u) << "'b' stopped at the middle one";
+    EXPECT_EQ (outer.keys[0], juce::KeyPress ('a'));
+    EXPECT_EQ (outer.keys[1], juce::KeyPress ('c'));
+}
+
+TEST (WindowHarnessKeys, TypingDeliversEachCharacterWithTheHeldModifiersAndItsMessages)
+{
+    juce::TextEditor editor;
+    editor.setSize (200, 30);
+    std::vector<juce::String> changes;
+    int returns = 0;
+    editor.onTextChange = [&] { changes.push_back (editor.getText()); };
+    editor.onReturnKey = [&] { ++returns; };
+    WindowHarness window (editor);
+
+    const juce::String eAcute (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    window.type (editor, "ab");
+    window.type (editor, eAcute);
+    EXPECT_EQ (changes, (std::vector<juce::String> { "a", "ab", "ab" + eAcute })) << "one change per key, as typed";
+
+    window.pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (returns, 1) << "Return arrives as a message, dispatched before pressKey returns";
+
+    KeyTarget target;
+    target.setSize (10, 10);
+    editor.addAndMakeVisible (target);
+    window.setModifierKeys (juce::ModifierKeys::shiftModifier);
+    window.type (target, "X");
+    ASSERT_EQ (target.keys.size(), 1u);
+    EXPECT_TRUE (target.keys[0].getModifiers().isShiftDown());
+    EXPECT_EQ (target.keys[0].getTextCharacter(), 'X');
+    editor.removeChildComponent (&target);
+}
+
+TEST (WindowHarnessKeys, TheWindowCanTakeTheKeyboardFocusForFocusTests)
+{
+    juce::Component panel;
+    juce::TextButton button ("GO");
+    panel.setSize (200, 100);
+    button.setBounds (10, 10, 50, 20);
+    panel.addAndMakeVisible (button);
+    WindowHarness window (panel);
+
+    ASSERT_TRUE (window.takeKeyboardFocus());
+    button.grabKeyboardFocus();
+    EXPECT_TRUE (button.hasKeyboardFocus (false));
     panel.removeChildComponent (&button);
 }
 } // namespace
