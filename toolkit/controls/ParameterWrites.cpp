@@ -2,20 +2,29 @@
 
 #include <cmath>
 
-bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+namespace
 {
-    if (parameter == nullptr || std::isnan (valueInOwnUnits))
-        return false;
+float toStoredForm (const juce::RangedAudioParameter& parameter, float valueInOwnUnits)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return range.convertTo0to1 (range.snapToLegalValue (valueInOwnUnits));
+}
+} // namespace
 
-    const auto& range = parameter->getNormalisableRange();
-    const float normalised = range.convertTo0to1 (range.snapToLegalValue (valueInOwnUnits));
-
+bool wouldChangeParameter (const juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+{
     // Compared in the form the parameter stores, so a value that only differs by what the range
     // rounds away is no change.
-    if (normalised == parameter->getValue())
+    return parameter != nullptr && ! std::isnan (valueInOwnUnits)
+           && toStoredForm (*parameter, valueInOwnUnits) != parameter->getValue();
+}
+
+bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+{
+    if (! wouldChangeParameter (parameter, valueInOwnUnits))
         return false;
 
-    parameter->setValueNotifyingHost (normalised);
+    parameter->setValueNotifyingHost (toStoredForm (*parameter, valueInOwnUnits));
     return true;
 }
 
