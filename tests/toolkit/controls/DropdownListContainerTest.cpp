@@ -260,7 +260,7 @@ TEST_F (TargetList, ANotificationFromAnotherThreadOnlyStoresTheIndex)
     EXPECT_EQ (target.comboBox->getSelectedId(), 7);
 }
 
-TEST_F (TargetList, ArrowsStepOnALeftClickAndARightClickAsksForTheValueEntry)
+TEST_F (TargetList, ArrowsStepOnALeftClickAndARightClickAnywhereAsksForTheValueEntry)
 {
     p.startUndoHistory();
     HostRecorder host (p.processor);
@@ -282,6 +282,45 @@ TEST_F (TargetList, ArrowsStepOnALeftClickAndARightClickAsksForTheValueEntry)
     EXPECT_EQ (host.kindsFor (targetIndex()),
                (std::vector<Kind> { Kind::begin, Kind::change, Kind::end, Kind::begin, Kind::change, Kind::end }));
     EXPECT_EQ (delegate.requests.size(), 1u);
+
+    // On the list itself a right-click asks for the value entry too, and opens no popup.
+    window.rightClick ({ 100.0f, 42.0f });
+    dispatchPendingMessages();
+    EXPECT_EQ (delegate.requests.size(), 2u);
+    EXPECT_FALSE (target.comboBox->isPopupActive());
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 1);
+}
+
+TEST_F (TargetList, AClickOpensItsItemsInAPopupDrawnInItsColours)
+{
+    target.setColour (UIColours::orange);
+    p.set ("LFOADestination", 3.0f);
+    target.update();
+    WindowHarness window (target);
+
+    window.click ({ 100.0f, 42.0f });
+    auto* popup = waitForOtherWindow (target);
+    ASSERT_NE (popup, nullptr);
+    const auto image = snapshot (*popup);
+    saveImage (image, "DropdownListContainer-popup");
+
+    // Eight rows in one column: the selected one (High Gain) at full colour, the others halved,
+    // each over the menu's orange-tinted background.
+    const auto rows = popup->getChildren();
+    ASSERT_EQ (rows.size(), 8);
+    const auto background = render (popup->getWidth(), popup->getHeight(), [&] (juce::Graphics& g)
+                                    { target.lookAndFeel.drawPopupMenuBackground (g, popup->getWidth(), popup->getHeight()); });
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ (rows[i]->getX(), rows[0]->getX());
+        const int x = rows[i]->getX() + 3;
+        const int y = rows[i]->getY() + 2;
+        const auto fill = i == 3 ? juce::Colour (0xb2ffa600) : juce::Colour (0xb27f5300);
+        EXPECT_TRUE (coloursMatch (pixel (background, x, y).overlaidWith (fill), pixel (image, x, y), 3)) << "row " << i;
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    dispatchPendingMessages();
 }
 
 TEST_F (TargetList, StopsListeningWhenDeleted)

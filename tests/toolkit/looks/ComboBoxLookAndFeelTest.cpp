@@ -196,16 +196,7 @@ protected:
     juce::Component* open (WindowHarness& window)
     {
         window.click ({ 100.0f, 25.0f });
-        juce::Component* popup = nullptr;
-        dispatchMessagesUntil ([&]
-        {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = 0; i < desktop.getNumComponents(); ++i)
-                if (auto* c = desktop.getComponent (i); c != &window.getPeer().getComponent() && c->isShowing())
-                    popup = c;
-            return popup != nullptr;
-        });
-        return popup;
+        return waitForOtherWindow (content);
     }
 
     // Columns as the framework lays them out: the distinct left edges of the rows.
