@@ -97,18 +97,26 @@ void DSPKernel::prepare (int newNumChannels, double newSampleRate)
 
     const auto numIds = parameterList->parametersById.size();
     displayValues.assign (numIds, nullptr);
+    displayValueCounts.assign (numIds, 0);
     displayFlags.assign (numIds, nullptr);
 
     for (size_t id = 0; id < numIds; ++id)
     {
-        displayFlags[id] = new uint8_t (0);
+        displayFlags[id] = new std::atomic<uint8_t> (0);
 
         if (auto* p = parameterList->parametersById[id]; p != nullptr && p->numDisplayValues > 0)
-            displayValues[id] = new float[static_cast<size_t> (p->numDisplayValues)]();
+        {
+            const auto count = static_cast<size_t> (p->numDisplayValues);
+            displayValues[id] = new std::atomic<float>[count];
+            for (size_t i = 0; i < count; ++i)
+                displayValues[id][i].store (0.0f, std::memory_order_relaxed);
+            displayValueCounts[id] = p->numDisplayValues;
+        }
     }
 
     standAtCurrentValues();
     prepared = true;
+    displayArraysPublished.store (true, std::memory_order_release);
 }
 
 void DSPKernel::standAtCurrentValues()

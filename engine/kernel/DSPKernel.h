@@ -54,8 +54,17 @@ public:
     std::atomic<uint64_t> rampLength { 0 };       // samples; 0 until the first prepare
     bool prepared = false;
     double sampleRate = 44100.0;
-    std::vector<float*> displayValues;            // by id: owned arrays for display-only values, else null
-    std::vector<uint8_t*> displayFlags;           // by id: one owned byte each
+
+    // Live values for the editor, by id: an owned array of displayValueCounts[id] values for
+    // each display-only parameter (else null) and one owned flag per id. The audio thread writes
+    // them while the editor's timer reads them, so every element is an atomic (relaxed: a value
+    // shown one tick late is fine). The first prepare creates the vectors and then sets
+    // displayArraysPublished (release); a reader loads it (acquire) before touching them, and
+    // they never change afterwards.
+    std::vector<std::atomic<float>*> displayValues;
+    std::vector<int> displayValueCounts;
+    std::vector<std::atomic<uint8_t>*> displayFlags;
+    std::atomic<bool> displayArraysPublished { false };
 
     // The kernel's own generator (0..32767), seeded at every prepare; the LFOs draw from it too.
     RandomGenerator random;

@@ -227,7 +227,7 @@ void EQ3DSPKernel::applyLfo (int lfoIndex, int channel, size_t n, const float* a
         primitives::multiply (out, amount, out, n);
 
     if (static_cast<size_t> (ids.meterId) < displayValues.size() && displayValues[static_cast<size_t> (ids.meterId)] != nullptr)
-        displayValues[static_cast<size_t> (ids.meterId)][channel] = out[0] / 100.0f;
+        displayValues[static_cast<size_t> (ids.meterId)][channel].store (out[0] / 100.0f, std::memory_order_relaxed);
 
     if (destination != nullptr && destination->logDomain)
     {

@@ -136,22 +136,27 @@ TEST (DSPKernel, FirstPrepareStandsEveryParameterAtItsDefaultWithoutARamp)
             expectConstant (kernel.buffer (p->id), 512, defaultInProcessingUnits (*p), 1e-4f, p->name);
         }
 
-        // Display arrays: one flag byte per id, two zeroed floats for each meter only.
+        // Display arrays: one flag byte per id, two zeroed floats for each meter only, published
+        // once they exist.
+        EXPECT_TRUE (kernel.displayArraysPublished.load());
         ASSERT_EQ (kernel.displayFlags.size(), 29u);
         ASSERT_EQ (kernel.displayValues.size(), 29u);
+        ASSERT_EQ (kernel.displayValueCounts.size(), 29u);
         for (size_t id = 0; id < 29; ++id)
         {
             ASSERT_NE (kernel.displayFlags[id], nullptr);
-            EXPECT_EQ (*kernel.displayFlags[id], 0);
+            EXPECT_EQ (kernel.displayFlags[id]->load(), 0);
             if (id == 19 || id == 28)
             {
                 ASSERT_NE (kernel.displayValues[id], nullptr);
-                EXPECT_EQ (kernel.displayValues[id][0], 0.0f);
-                EXPECT_EQ (kernel.displayValues[id][1], 0.0f);
+                EXPECT_EQ (kernel.displayValueCounts[id], 2);
+                EXPECT_EQ (kernel.displayValues[id][0].load(), 0.0f);
+                EXPECT_EQ (kernel.displayValues[id][1].load(), 0.0f);
             }
             else
             {
                 EXPECT_EQ (kernel.displayValues[id], nullptr) << id;
+                EXPECT_EQ (kernel.displayValueCounts[id], 0) << id;
             }
         }
     }

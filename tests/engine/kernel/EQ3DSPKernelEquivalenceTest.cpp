@@ -74,7 +74,7 @@ struct Straightforward
         k.lfos[static_cast<size_t> (lfoIndex)]->render (out, n, channel, { rate, k.getParameterBuffer (ids.offsetId), phase, nullptr });
         for (size_t i = 0; i < n; ++i)
             out[i] = out[i] * amount[i];
-        k.displayValues[static_cast<size_t> (ids.meterId)][channel] = out[0] / 100.0f;
+        k.displayValues[static_cast<size_t> (ids.meterId)][channel].store (out[0] / 100.0f, std::memory_order_relaxed);
 
         const auto& list = *k.destinationLists[static_cast<size_t> (lfoIndex)];
         if (destination < 0 || static_cast<size_t> (destination) >= list.size() || list[static_cast<size_t> (destination)].buffer == nullptr)
@@ -258,8 +258,8 @@ TEST (EQ3DSPKernelEquivalence, MatchesThePlainAlgorithmChannelByChannel)
                 for (int lfo = 0; lfo < 2; ++lfo)
                     ASSERT_TRUE (sameBits (fast.lfoOutputs[static_cast<size_t> (c * 2 + lfo)].get(),
                                            twin.lfoOutputs[static_cast<size_t> (c * 2 + lfo)].get(), n)) << "block " << block;
-                ASSERT_EQ (fast.displayValues[19][c], twin.displayValues[19][c]);
-                ASSERT_EQ (fast.displayValues[28][c], twin.displayValues[28][c]);
+                ASSERT_EQ (fast.displayValues[19][c].load(), twin.displayValues[19][c].load());
+                ASSERT_EQ (fast.displayValues[28][c].load(), twin.displayValues[28][c].load());
             }
             // The crossovers in Hz where the equaliser reads them: each sub-block's first sample.
             const size_t subBlock = fast.equaliser->crossoverSubBlock (n);

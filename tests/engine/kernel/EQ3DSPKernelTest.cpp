@@ -247,7 +247,7 @@ TEST (EQ3DSPKernel, MeterShowsTheFirstScaledSampleOfEachChannel)
     {
         h.block (300);
         for (int c = 0; c < 2; ++c)
-            EXPECT_FLOAT_EQ (h.kernel.displayValues[lfoAMeter][c], h.kernel.lfoOutputs[static_cast<size_t> (c * 2)][0] / 100.0f);
+            EXPECT_FLOAT_EQ (h.kernel.displayValues[lfoAMeter][c].load(), h.kernel.lfoOutputs[static_cast<size_t> (c * 2)][0] / 100.0f);
     }
 }
 
