@@ -11,7 +11,10 @@ AboutOverlay::AboutOverlay (const juce::XmlElement* productLogo, juce::Image abo
       logoImage (std::make_unique<juce::ImageComponent>()),
       productNameLabel (std::make_unique<juce::Label>()),
       versionLabel (std::make_unique<juce::Label>()),
-      webLink (std::make_unique<juce::HyperlinkButton>())
+      // Given its address when it is made: HyperlinkButton::setURL assigns a juce::URL, which
+      // copies the address's empty post data with a null memcpy in this framework version.
+      webLink (std::make_unique<juce::HyperlinkButton> (juce::URL (ProductInfo::webAddress).getDomain(),
+                                                        juce::URL (ProductInfo::webAddress)))
 {
     productNameLabel->setText (ProductInfo::name, juce::dontSendNotification);
     productNameLabel->setColour (juce::Label::textColourId, juce::Colours::white);
@@ -21,9 +24,6 @@ AboutOverlay::AboutOverlay (const juce::XmlElement* productLogo, juce::Image abo
     versionLabel->setColour (juce::Label::textColourId, UIColours::blue);
     versionLabel->setJustificationType (juce::Justification::centred);
 
-    const juce::URL homePage (ProductInfo::webAddress);
-    webLink->setButtonText (homePage.getDomain());
-    webLink->setURL (homePage);
     webLink->setColour (juce::HyperlinkButton::textColourId, UIColours::blue);
     webLink->setJustificationType (juce::Justification::horizontallyCentred);
 
