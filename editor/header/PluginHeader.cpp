@@ -97,14 +97,19 @@ PluginHeader::PluginHeader (const juce::XmlElement* productLogoDocument, juce::I
     presetName = "DEFAULT";
     presetNameButton->setButtonText (presetName);
 
-    previousButton->onClick = [this] {
-        if (delegate != nullptr)
-            delegate->loadPreviousPreset();
+    // Every button does nothing while there is no delegate.
+    const auto report = [this] (void (PluginHeaderDelegate::*action)()) {
+        return [this, action] {
+            if (delegate != nullptr)
+                (delegate->*action)();
+        };
     };
-    nextButton->onClick = [this] {
-        if (delegate != nullptr)
-            delegate->loadNextPreset();
-    };
+    previousButton->onClick = report (&PluginHeaderDelegate::loadPreviousPreset);
+    nextButton->onClick = report (&PluginHeaderDelegate::loadNextPreset);
+    randomizeButton->onClick = report (&PluginHeaderDelegate::randomizeParameters);
+    undoButton->onClick = report (&PluginHeaderDelegate::undo);
+    redoButton->onClick = report (&PluginHeaderDelegate::redo);
+
     presetNameButton->onClick = [this] {
         if (delegate == nullptr)
             return;
@@ -126,18 +131,6 @@ PluginHeader::PluginHeader (const juce::XmlElement* productLogoDocument, juce::I
     companyLogoButton->onClick = [this] {
         if (delegate != nullptr)
             openCompanyWebsite();
-    };
-    randomizeButton->onClick = [this] {
-        if (delegate != nullptr)
-            delegate->randomizeParameters();
-    };
-    undoButton->onClick = [this] {
-        if (delegate != nullptr)
-            delegate->undo();
-    };
-    redoButton->onClick = [this] {
-        if (delegate != nullptr)
-            delegate->redo();
     };
 }
 
