@@ -176,6 +176,7 @@ inline bool dispatchMessagesUntil (const std::function<bool()>& condition)
     }
     return true;
 }
+
 // A window on the desktop other than the one showing `content` (a popup menu it opened, say),
 // waiting for it to appear as dispatchMessagesUntil does; null when none appears.
 inline juce::Component* waitForOtherWindow (juce::Component& content)

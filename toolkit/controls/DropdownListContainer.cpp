@@ -220,9 +220,7 @@ void DropdownListContainer::writeIndex (int index, bool inNewTransaction)
     if (inNewTransaction)
         beginNewUndoTransaction (parameterState);
 
-    rangedParameter->beginChangeGesture();
-    assignParameterValue (rangedParameter, value);
-    rangedParameter->endChangeGesture();
+    assignParameterValueAsGesture (rangedParameter, value);
 }
 
 void DropdownListContainer::setColour (juce::Colour newColour)

@@ -1,30 +1,51 @@
 #include "toolkit/controls/ParameterWrites.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
-float toStoredForm (const juce::RangedAudioParameter& parameter, float valueInOwnUnits)
+// The normalised value to store for a value in own units, or nothing when the parameter would not
+// change. Compared in the form the parameter stores, so a value that only differs by what the
+// range rounds away is no change.
+std::optional<float> normalisedChange (const juce::RangedAudioParameter* parameter, float valueInOwnUnits)
 {
-    const auto& range = parameter.getNormalisableRange();
-    return range.convertTo0to1 (range.snapToLegalValue (valueInOwnUnits));
+    if (parameter == nullptr || std::isnan (valueInOwnUnits))
+        return std::nullopt;
+
+    const auto& range = parameter->getNormalisableRange();
+    const float normalised = range.convertTo0to1 (range.snapToLegalValue (valueInOwnUnits));
+    if (normalised == parameter->getValue())
+        return std::nullopt;
+
+    return normalised;
 }
 } // namespace
 
 bool wouldChangeParameter (const juce::RangedAudioParameter* parameter, float valueInOwnUnits)
 {
-    // Compared in the form the parameter stores, so a value that only differs by what the range
-    // rounds away is no change.
-    return parameter != nullptr && ! std::isnan (valueInOwnUnits)
-           && toStoredForm (*parameter, valueInOwnUnits) != parameter->getValue();
+    return normalisedChange (parameter, valueInOwnUnits).has_value();
 }
 
 bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
 {
-    if (! wouldChangeParameter (parameter, valueInOwnUnits))
+    const auto normalised = normalisedChange (parameter, valueInOwnUnits);
+    if (! normalised)
         return false;
 
-    parameter->setValueNotifyingHost (toStoredForm (*parameter, valueInOwnUnits));
+    parameter->setValueNotifyingHost (*normalised);
+    return true;
+}
+
+bool assignParameterValueAsGesture (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+{
+    const auto normalised = normalisedChange (parameter, valueInOwnUnits);
+    if (! normalised)
+        return false;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (*normalised);
+    parameter->endChangeGesture();
     return true;
 }
 
