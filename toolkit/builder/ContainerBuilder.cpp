@@ -2,9 +2,12 @@
 
 #include "engine/parameters/Parameter.h"
 #include "toolkit/builder/ContainerType.h"
+#include "toolkit/controls/DoubleSliderContainer.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/KnobContainer.h"
 #include "toolkit/controls/OnOffContainer.h"
+#include "toolkit/controls/PeakMeterContainer.h"
+#include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
 
 #include <stdexcept>
@@ -35,6 +38,12 @@ Control makeSlider (Arguments& a)
     return std::make_unique<SliderContainer> (a.own(), std::move (a.title), std::move (a.labels));
 }
 
+// The crossovers: the own parameter is the low one, the first extra the high one.
+Control makeDoubleSlider (Arguments& a)
+{
+    return std::make_unique<DoubleSliderContainer> (a.own(), a.extra (0), std::move (a.title), std::move (a.colours));
+}
+
 Control makeKnob (Arguments& a)
 {
     return std::make_unique<KnobContainer> (a.own(), std::move (a.title), std::move (a.labels));
@@ -54,6 +63,17 @@ Control makeWaveformKnob (Arguments& a)
 Control makeOnOff (Arguments& a)
 {
     return std::make_unique<OnOffContainer> (a.own(), std::move (a.title), std::move (a.labels));
+}
+
+Control makeRadio (Arguments& a)
+{
+    return std::make_unique<RadioContainer> (a.own(), std::move (a.title), std::move (a.labels));
+}
+
+// A mono, narrow decibel meter without a source, polled by the timer from the start.
+Control makePeakMeter (Arguments& a)
+{
+    return std::make_unique<PeakMeterContainer> (a.display(), std::move (a.title));
 }
 
 // The drop-down casts the parameter itself.
@@ -87,12 +107,18 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
     {
         case ContainerType::slider:
             return makeSlider (a);
+        case ContainerType::doubleSlider:
+            return makeDoubleSlider (a);
         case ContainerType::knob:
             return makeKnob (a);
         case ContainerType::waveformKnob:
             return makeWaveformKnob (a);
         case ContainerType::onOff:
             return makeOnOff (a);
+        case ContainerType::radio:
+            return makeRadio (a);
+        case ContainerType::peakMeter:
+            return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
         default:

@@ -6,11 +6,15 @@
 #include "support/ScopedUIMetrics.h"
 #include "toolkit/builder/ContainerBuilder.h"
 #include "toolkit/builder/ControlDescription.h"
+#include "toolkit/controls/DoubleSliderContainer.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/KnobContainer.h"
 #include "toolkit/controls/OnOffContainer.h"
+#include "toolkit/controls/PeakMeterContainer.h"
+#include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -32,6 +36,24 @@ using Shown = std::function<float (UIContainer&)>;
 float sliderValue (UIContainer& c) { return static_cast<float> (dynamic_cast<SliderContainer&> (c).slider->getValue()); }
 float switchValue (UIContainer& c) { return dynamic_cast<OnOffContainer&> (c).button->getToggleState() ? 1.0f : 0.0f; }
 float listValue (UIContainer& c) { return static_cast<float> (dynamic_cast<DropdownListContainer&> (c).comboBox->getSelectedId() - 1); }
+
+// The button that is on.
+float radioValue (UIContainer& c)
+{
+    auto& radio = dynamic_cast<RadioContainer&> (c);
+    for (size_t i = 0; i < radio.buttons.size(); ++i)
+        if (radio.buttons[i]->getToggleState())
+            return static_cast<float> (i);
+    return -1.0f;
+}
+
+// The low thumb's frequency: positions are linear in note numbers, so in the logarithm of the
+// frequency, across the crossovers' 50 Hz .. 18 kHz.
+float lowThumbFrequency (UIContainer& c)
+{
+    const float position = dynamic_cast<DoubleSliderContainer&> (c).view->lowPosition.load();
+    return 50.0f * std::pow (18000.0f / 50.0f, position);
+}
 
 struct BuilderCase
 {
@@ -89,7 +111,7 @@ TEST_P (ContainerBuilderTable, MakesTheControlOfTheCodeBoundAndShowingItsParamet
         p.set (c.parameter, c.value);
         control->update();
         // The host exchanges positions in steps of 0.001, which moves a value a little.
-        EXPECT_NEAR (c.shown (*control), c.value, 0.05f);
+        EXPECT_NEAR (c.shown (*control), c.value, 0.05f + 0.01f * std::abs (c.value));
     }
 }
 
@@ -101,10 +123,15 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         BuilderCase { -1, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} },
         BuilderCase { 0, "EQGainLow", {}, {}, {}, "SliderContainer", isA<SliderContainer>, -12.0f, sliderValue },
+        BuilderCase { 1, "EQLowFrequency", { "EQHighFrequency" }, {}, { UIColours::red, UIColours::green, UIColours::purple },
+                      "DoubleSliderContainer", isA<DoubleSliderContainer>, 400.0f, lowThumbFrequency },
         BuilderCase { 2, "LFOAOffset", {}, {}, {}, "KnobContainer", isA<KnobContainer>, 40.0f, sliderValue },
         BuilderCase { 3, "LFOAOffset", {}, { "sin" }, {}, "WaveformKnobContainer", isA<WaveformKnobContainer>, 40.0f, sliderValue },
         BuilderCase { 4, "EQMuteLow", {}, { "MUTE", "MUTE" }, {}, "OnOffContainer", isA<OnOffContainer>, 1.0f, switchValue },
         PENDING_WIDGET (5), PENDING_WIDGET (6), PENDING_WIDGET (7), PENDING_WIDGET (8), PENDING_WIDGET (9), PENDING_WIDGET (10),
+        BuilderCase { 11, "EQOutputLow", {}, { "1", "2", "3" }, {}, "RadioContainer", isA<RadioContainer>, 2.0f, radioValue },
+        // A display-only parameter: nothing for a host to change.
+        BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
         BuilderCase { 13, "LFOADestination", {}, { "None", "HighFreq", "LowFreq", "HighGain", "MidGain", "LowGain", "Lfo2FreeRate", "Lfo2Amount" },
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
         PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
@@ -149,6 +176,38 @@ TEST_F (ContainerBuilderTest, HandsLabelsToTheKindsThatShowThem)
     EXPECT_EQ (dynamic_cast<KnobContainer&> (*knob).lookAndFeel.valueLabels, (std::vector<std::string> { "a", "b" }));
     auto mute = builder.createContainer (p.base ("EQMuteLow"), "", ContainerType::onOff, {}, { "MUTED", "LIVE" }, {});
     EXPECT_EQ (dynamic_cast<OnOffContainer&> (*mute).lookAndFeel.onText, "MUTED");
+    auto shapes = builder.createContainer (p.base ("LFOAType"), "", ContainerType::radio, {}, { "sin", "tri" }, {});
+    auto& radio = dynamic_cast<RadioContainer&> (*shapes);
+    ASSERT_EQ (radio.buttons.size(), 2u);
+    EXPECT_EQ (radio.buttons[1]->getButtonText(), "tri");
+}
+
+TEST_F (ContainerBuilderTest, MakesTheCrossoversFromTheLowParameterAndTheFirstExtraWithTheZoneColours)
+{
+    const std::vector<juce::Colour> zones { juce::Colour (0xff0083b1), UIColours::blue, juce::Colour (0xff48ccfa) };
+    auto control = builder.createContainer (p.base ("EQLowFrequency"), "", ContainerType::doubleSlider,
+                                            { p.base ("EQHighFrequency"), p.base ("EQGainLow") }, { "ignored" }, zones);
+    auto& crossovers = dynamic_cast<DoubleSliderContainer&> (*control);
+    EXPECT_EQ (crossovers.view->lowParameter, p.parameter ("EQLowFrequency"));
+    EXPECT_EQ (crossovers.view->highParameter, p.parameter ("EQHighFrequency"));
+    EXPECT_EQ (crossovers.view->colours, zones);
+}
+
+TEST_F (ContainerBuilderTest, MakesAMeterThatThePollingTimerCallsBeforeItIsAttached)
+{
+    auto control = builder.createContainer (p.base ("LFOAMeter"), "", ContainerType::peakMeter, {}, { "a" }, { UIColours::red });
+    auto& meter = dynamic_cast<PeakMeterContainer&> (*control);
+    EXPECT_TRUE (meter.updateOnTimer);
+    ASSERT_NE (meter.view, nullptr);
+    EXPECT_TRUE (meter.view->isVisible());
+    EXPECT_EQ (meter.view->getParentComponent(), &meter);
+    EXPECT_FALSE (meter.view->stereo);
+    EXPECT_TRUE (meter.view->narrow);
+    EXPECT_TRUE (meter.view->decibels);
+    EXPECT_EQ (meter.view->levels, nullptr);
+    EXPECT_EQ (meter.parameter, p.base ("LFOAMeter"));
+    EXPECT_EQ (meter.view->colour, UIColours::blue) << "colours do not reach a meter";
+    meter.update();  // a tick before attach finds nothing and draws nothing wrong
 }
 
 TEST_F (ContainerBuilderTest, HandsTheDropDownItsLabelsAndColours)
