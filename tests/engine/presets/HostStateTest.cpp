@@ -642,6 +642,20 @@ TEST (HostState, PropertiesAlreadyOnTheRootKeepTheirPositions)
 }
 
 //==============================================================================
+namespace
+{
+// The processor's timer runs every 50 ms; on a loaded machine one tick can come late, so
+// messages are dispatched until the condition holds, for at most ten seconds.
+template <typename Condition>
+void dispatchMessagesUntil (Condition condition)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+} // namespace
+
+//==============================================================================
 // The first audio block only raises a flag; the list work (sort, current preset, favourites
 // from the settings file) happens once on the message thread, where the editor reads the lists.
 TEST (ProcessorLifecycle, FirstBlockBookkeepingRunsOnceOnTheMessageThread)
@@ -668,7 +682,7 @@ TEST (ProcessorLifecycle, FirstBlockBookkeepingRunsOnceOnTheMessageThread)
     EXPECT_TRUE (processor.presetListNeedsSorting);
     EXPECT_EQ (processor.presets[2]->name, secondName);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    dispatchMessagesUntil ([&processor] { return processor.presetListChanged.load(); });
     EXPECT_TRUE (processor.presetListChanged);
     EXPECT_FALSE (processor.presetListNeedsSorting);
     EXPECT_EQ (processor.presets[1]->name, secondName) << "sorted";
@@ -694,7 +708,7 @@ TEST (ProcessorLifecycle, FirstBlockOnAnotherThreadLeavesTheListsToTheMessageThr
     audio.join();
     EXPECT_FALSE (processor.presetListChanged);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    dispatchMessagesUntil ([&processor] { return processor.presetListChanged.load(); });
     EXPECT_TRUE (processor.presetListChanged);
 }
 
