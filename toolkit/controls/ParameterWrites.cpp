@@ -1,21 +1,46 @@
 #include "toolkit/controls/ParameterWrites.h"
 
 #include <cmath>
+#include <optional>
 
-bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+namespace
+{
+// The normalised value to store for a value in own units, or nothing when the parameter would not
+// change. Compared in the form the parameter stores, so a value that only differs by what the
+// range rounds away is no change.
+std::optional<float> normalisedChange (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
 {
     if (parameter == nullptr || std::isnan (valueInOwnUnits))
-        return false;
+        return std::nullopt;
 
     const auto& range = parameter->getNormalisableRange();
     const float normalised = range.convertTo0to1 (range.snapToLegalValue (valueInOwnUnits));
-
-    // Compared in the form the parameter stores, so a value that only differs by what the range
-    // rounds away is no change.
     if (normalised == parameter->getValue())
+        return std::nullopt;
+
+    return normalised;
+}
+} // namespace
+
+bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+{
+    const auto normalised = normalisedChange (parameter, valueInOwnUnits);
+    if (! normalised)
         return false;
 
-    parameter->setValueNotifyingHost (normalised);
+    parameter->setValueNotifyingHost (*normalised);
+    return true;
+}
+
+bool assignParameterValueAsGesture (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+{
+    const auto normalised = normalisedChange (parameter, valueInOwnUnits);
+    if (! normalised)
+        return false;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (*normalised);
+    parameter->endChangeGesture();
     return true;
 }
 

@@ -13,6 +13,11 @@
 // Message thread; the caller wraps gestures and undo transactions around it as it needs.
 bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits);
 
+// As assignParameterValue, and a write is one complete host gesture (begin, value, end), as the
+// framework's attachments make a click, so hosts record it as touch automation. Nothing, not even
+// a gesture, when the value would not change.
+bool assignParameterValueAsGesture (juce::RangedAudioParameter* parameter, float valueInOwnUnits);
+
 // Starts a new undo transaction on the state's undo manager, so the writes that follow undo as
 // one step. Nothing without a state or without an undo manager.
 void beginNewUndoTransaction (juce::AudioProcessorValueTreeState* state);

@@ -68,6 +68,24 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (ParameterAssignment, OfANullParameterWritesNothing)
 {
     EXPECT_FALSE (assignParameterValue (nullptr, 1.0f));
+    EXPECT_FALSE (assignParameterValueAsGesture (nullptr, 1.0f));
+}
+
+TEST (ParameterAssignment, AsAGestureWrapsAChangeInBeginAndEndAndLeavesNoChangeAlone)
+{
+    PreparedProcessor p;
+    HostRecorder host (p.processor);
+    auto& bus = p.host ("EQOutputMid");
+    const int index = bus.getParameterIndex();
+
+    EXPECT_TRUE (assignParameterValueAsGesture (&bus, 2.0f));
+    EXPECT_EQ (p.valueOf ("EQOutputMid"), 2.0f);
+    EXPECT_EQ (host.kindsFor (index), (std::vector<Kind> { Kind::begin, Kind::change, Kind::end }));
+
+    host.clear();
+    EXPECT_FALSE (assignParameterValueAsGesture (&bus, 2.2f));
+    EXPECT_FALSE (assignParameterValueAsGesture (&bus, std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_TRUE (host.events().empty());
 }
 
 TEST (UndoTransaction, StartedBeforeEachWriteMakesEachItsOwnUndoStep)
