@@ -176,4 +176,20 @@ inline bool dispatchMessagesUntil (const std::function<bool()>& condition)
     }
     return true;
 }
+
+// A window on the desktop other than the one showing `content` (a popup menu it opened, say),
+// waiting for it to appear as dispatchMessagesUntil does; null when none appears.
+inline juce::Component* waitForOtherWindow (juce::Component& content)
+{
+    juce::Component* found = nullptr;
+    dispatchMessagesUntil ([&]
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != content.getTopLevelComponent() && c->isShowing())
+                found = c;
+        return found != nullptr;
+    });
+    return found;
+}
 } // namespace testsupport

@@ -8,7 +8,7 @@ namespace
 // The normalised value to store for a value in own units, or nothing when the parameter would not
 // change. Compared in the form the parameter stores, so a value that only differs by what the
 // range rounds away is no change.
-std::optional<float> normalisedChange (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+std::optional<float> normalisedChange (const juce::RangedAudioParameter* parameter, float valueInOwnUnits)
 {
     if (parameter == nullptr || std::isnan (valueInOwnUnits))
         return std::nullopt;
@@ -21,6 +21,11 @@ std::optional<float> normalisedChange (juce::RangedAudioParameter* parameter, fl
     return normalised;
 }
 } // namespace
+
+bool wouldChangeParameter (const juce::RangedAudioParameter* parameter, float valueInOwnUnits)
+{
+    return normalisedChange (parameter, valueInOwnUnits).has_value();
+}
 
 bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInOwnUnits)
 {

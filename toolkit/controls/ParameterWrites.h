@@ -18,6 +18,10 @@ bool assignParameterValue (juce::RangedAudioParameter* parameter, float valueInO
 // a gesture, when the value would not change.
 bool assignParameterValueAsGesture (juce::RangedAudioParameter* parameter, float valueInOwnUnits);
 
+// Whether assignParameterValue would write: the snapped value differs from what the parameter
+// holds. Lets a control open an undo transaction only for a real change.
+bool wouldChangeParameter (const juce::RangedAudioParameter* parameter, float valueInOwnUnits);
+
 // Starts a new undo transaction on the state's undo manager, so the writes that follow undo as
 // one step. Nothing without a state or without an undo manager.
 void beginNewUndoTransaction (juce::AudioProcessorValueTreeState* state);

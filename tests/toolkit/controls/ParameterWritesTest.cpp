@@ -33,6 +33,7 @@ TEST_P (ParameterAssignment, SnapsToALegalValueAndWritesOnlyAChange)
     {
         host.clear();
         auto& parameter = p.host (c.name);
+        EXPECT_EQ (wouldChangeParameter (&parameter, c.assigned), c.writes) << c.name << " := " << c.assigned;
         EXPECT_EQ (assignParameterValue (&parameter, c.assigned), c.writes) << c.name << " := " << c.assigned;
         // The host exchanges positions in steps of 0.001, which moves a value a little.
         EXPECT_NEAR (p.valueOf (c.name), c.stored, 0.02f + 0.005f * std::abs (c.stored)) << c.name << " := " << c.assigned;
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (ParameterAssignment, OfANullParameterWritesNothing)
 {
+    EXPECT_FALSE (wouldChangeParameter (nullptr, 1.0f));
     EXPECT_FALSE (assignParameterValue (nullptr, 1.0f));
     EXPECT_FALSE (assignParameterValueAsGesture (nullptr, 1.0f));
 }

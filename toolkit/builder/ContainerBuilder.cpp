@@ -1,0 +1,128 @@
+#include "toolkit/builder/ContainerBuilder.h"
+
+#include "engine/parameters/Parameter.h"
+#include "toolkit/builder/ContainerType.h"
+#include "toolkit/controls/DoubleSliderContainer.h"
+#include "toolkit/controls/DropdownListContainer.h"
+#include "toolkit/controls/KnobContainer.h"
+#include "toolkit/controls/OnOffContainer.h"
+#include "toolkit/controls/PeakMeterContainer.h"
+#include "toolkit/controls/RadioContainer.h"
+#include "toolkit/controls/SliderContainer.h"
+
+#include <stdexcept>
+
+namespace
+{
+// What createContainer was given, with the casts the control classes need.
+struct Arguments
+{
+    ParameterBase* parameter;
+    std::string title;
+    std::vector<ParameterBase*> extras;
+    std::vector<std::string> labels;
+    std::vector<juce::Colour> colours;
+
+    // The own parameter as a ranged parameter (null for a display-only one).
+    Parameter* own() const { return dynamic_cast<Parameter*> (parameter); }
+    // The own parameter as a display-only one (null for a ranged one).
+    ParameterUI* display() const { return dynamic_cast<ParameterUI*> (parameter); }
+    // Extra parameter i as a ranged parameter; the counts were checked before.
+    Parameter* extra (size_t i) const { return dynamic_cast<Parameter*> (extras.at (i)); }
+};
+
+using Control = std::unique_ptr<UIContainer>;
+
+Control makeSlider (Arguments& a)
+{
+    return std::make_unique<SliderContainer> (a.own(), std::move (a.title), std::move (a.labels));
+}
+
+// The crossovers: the own parameter is the low one, the first extra the high one.
+Control makeDoubleSlider (Arguments& a)
+{
+    return std::make_unique<DoubleSliderContainer> (a.own(), a.extra (0), std::move (a.title), std::move (a.colours));
+}
+
+Control makeKnob (Arguments& a)
+{
+    return std::make_unique<KnobContainer> (a.own(), std::move (a.title), std::move (a.labels));
+}
+
+// A knob showing the icon its first label names (none without labels) instead of its value.
+Control makeWaveformKnob (Arguments& a)
+{
+    const std::string iconName = a.labels.empty() ? std::string() : a.labels.front();
+    auto knob = std::make_unique<WaveformKnobContainer> (a.own(), std::move (a.title), std::vector<std::string>());
+    knob->lookAndFeel.iconMode = true;
+    knob->lookAndFeel.iconName = iconName;
+    knob->slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    return knob;
+}
+
+Control makeOnOff (Arguments& a)
+{
+    return std::make_unique<OnOffContainer> (a.own(), std::move (a.title), std::move (a.labels));
+}
+
+Control makeRadio (Arguments& a)
+{
+    return std::make_unique<RadioContainer> (a.own(), std::move (a.title), std::move (a.labels));
+}
+
+// A mono, narrow decibel meter without a source, polled by the timer from the start.
+Control makePeakMeter (Arguments& a)
+{
+    return std::make_unique<PeakMeterContainer> (a.display(), std::move (a.title));
+}
+
+// The drop-down casts the parameter itself.
+Control makeDropdownList (Arguments& a)
+{
+    return std::make_unique<DropdownListContainer> (a.parameter, std::move (a.title), std::move (a.labels),
+                                                    std::move (a.colours));
+}
+} // namespace
+
+ContainerBuilder::ContainerBuilder() = default;
+
+ContainerBuilder::~ContainerBuilder() = default;
+
+std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* parameter, std::string title, int type,
+                                                                std::vector<ParameterBase*> parameters,
+                                                                std::vector<std::string> labels,
+                                                                std::vector<juce::Colour> colours)
+{
+    if (! ContainerType::isValid (type))
+        return nullptr;
+
+    // Checked before anything is made, so a short list leaves nothing behind.
+    if (! ContainerType::hasEnoughExtraParameters (type, parameters.size()))
+        throw std::out_of_range ("control type " + std::to_string (type) + " needs more than "
+                                 + std::to_string (parameters.size()) + " extra parameters");
+
+    Arguments a { parameter, std::move (title), std::move (parameters), std::move (labels), std::move (colours) };
+
+    switch (type)
+    {
+        case ContainerType::slider:
+            return makeSlider (a);
+        case ContainerType::doubleSlider:
+            return makeDoubleSlider (a);
+        case ContainerType::knob:
+            return makeKnob (a);
+        case ContainerType::waveformKnob:
+            return makeWaveformKnob (a);
+        case ContainerType::onOff:
+            return makeOnOff (a);
+        case ContainerType::radio:
+            return makeRadio (a);
+        case ContainerType::peakMeter:
+            return makePeakMeter (a);
+        case ContainerType::dropdownList:
+            return makeDropdownList (a);
+        default:
+            // The kinds of the widget families come with their classes.
+            return nullptr;
+    }
+}
