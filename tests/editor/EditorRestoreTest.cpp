@@ -112,6 +112,16 @@ TEST_F (EditorRestore, AnEditorOpenedAfterARestoreShowsTheRestoredPresetsRow)
     EXPECT_EQ (browser().presetListBox->getSelectedRow(), rowInFilteredList ("AIR LIFT"));
     EXPECT_EQ (header().presetName, "AIR LIFT");
     EXPECT_FALSE (processor().stateRestored.load());
+
+    // A name no preset has: shown as it is, with nothing current or selected.
+    closeEditor();
+    restore (savedState ("AIR LIFT", "Night Drive", 1.0f));
+    openEditor();
+    EXPECT_EQ (header().presetName, "Night Drive");
+    EXPECT_EQ (processor().currentPreset, nullptr);
+    EXPECT_EQ (processor().selectedPreset, nullptr);
+    EXPECT_EQ (browser().presetListBox->getSelectedRow(), -1);
+    EXPECT_FALSE (processor().stateRestored.load());
 }
 
 TEST_F (EditorRestore, ANameNoPresetHasIsShownWithNothingCurrentSoSaveAndDeleteSpareTheOldPreset)
