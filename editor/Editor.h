@@ -1,0 +1,128 @@
+#pragma once
+
+#include "editor/design/PluginDesign.h"
+#include "editor/header/PluginHeaderDelegate.h"
+#include "editor/pages/PageSelector.h"
+#include "editor/pages/PageSelectorDelegate.h"
+#include "engine/processor/PluginProcessor.h"
+#include "toolkit/controls/UIContainerDelegate.h"
+
+#include <JuceHeader.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+class ContainerBuilder;
+class ControlEditorOverlay;
+class UIContainer;
+
+// The editor base a product's editor derives from: turns a design into a window of controls bound
+// to the processor's parameter state, laid out in the design's sections and pages under the
+// header, with the page selector and the value-entry overlay. Its timer polls live values, shows
+// preset changes and applies the design's rules; it carries out every preset and edit action of
+// the header and the browser (EditorPresetActions.cpp). The host cannot resize it; its corner can,
+// within the design's limits at a fixed aspect ratio. The processor remembers its size and page.
+class Editor : public juce::AudioProcessorEditor,
+               public juce::AudioProcessorValueTreeState::Listener,
+               public PluginHeaderDelegate,
+               public UIContainerDelegate,
+               public PageSelectorDelegate,
+               public juce::Timer
+{
+public:
+    // The editor keeps the design; the builder is used while the editor builds itself.
+    Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design, std::unique_ptr<ContainerBuilder> builder);
+    ~Editor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // Any thread, the audio thread included: stores the value for the rules and nothing else.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    // Every rule reads its parameters from the state, then all are applied.
+    void initialiseRuleValues();
+    // Takes the values notified since the last tick, then applies the rules they changed.
+    void applyRules();
+    void applyEnablementRule (EnablementRule& rule);
+    void applyVisibilityRule (VisibilityRule& rule);
+
+    // The first two entries whose parameter the state holds open the value-entry overlay.
+    void openControlEditor (std::vector<ControlEditorEntry> entries) override;
+    // Shows that page, hides the others and remembers it in the processor.
+    void pageSelected (int pageIndex) override;
+
+    // PluginHeaderDelegate: the preset and edit actions (EditorPresetActions.cpp).
+    void selectPresetPack (PresetPack* pack) override;
+    void loadPresetFromList (int index) override;
+    void loadPreviousPreset() override;
+    void loadNextPreset() override;
+    void overwritePreset (Preset* preset) override;
+    void savePresetAs (const juce::String& name, std::vector<juce::String> categories) override;
+    void deletePreset (Preset* preset) override;
+    void setCategoryFilter (std::vector<juce::String> categories) override;
+    void setSearchText (const juce::String& text) override;
+    void favouritesChanged() override;
+    void randomizeParameters() override;
+    void undo() override;
+    void redo() override;
+    void presetBrowserOpened() override;
+
+    // The header gets the processor's filtered list and shows the selected preset's row in it.
+    void refreshPresetList();
+    // The file a user preset of this name is saved to; an invalid File for a name that cannot
+    // be one. Creates nothing.
+    juce::File getUserPresetFile (const juce::String& name) const;
+
+    // The first editor size of a design of designWidth x designHeight: at most 0.8 of the main
+    // display's width (mainDisplayWidth; 0 or less: no main display), at the design's aspect.
+    static juce::Point<float> getInitialSize (int designWidth, int designHeight, float mainDisplayWidth);
+
+    std::map<int, std::unique_ptr<UIContainer>> containers;  // every control, by parameter id
+    PluginProcessor& pluginProcessor;
+    std::unique_ptr<PluginDesign> design;
+    std::unique_ptr<ControlEditorOverlay> controlEditorOverlay;
+    std::unique_ptr<PageSelector> pageSelector;  // shown only with two or more pages
+    bool constructed = false;                    // from then on resized stores the size
+
+private:
+    // One parameter that rules read. The notification stores the value, then the flag; the
+    // timer takes the flag, then the value, and only then touches the rules.
+    struct RuleInput
+    {
+        juce::String parameterID;
+        std::atomic<float> value { 0.0f };
+        std::atomic<bool> pending { false };
+        std::vector<EnablementCondition*> conditions;  // the first of each rule's conditions on it
+        std::vector<EnablementRule*> enablementRules;  // the rules of those conditions
+        VisibilityRule* visibilityRule = nullptr;      // the first visibility rule on it
+    };
+
+    void buildControls (ContainerBuilder& builder);
+    void buildRuleInputs();
+    void setInitialSize();
+    // After a host restore, and when the editor opens: the restored or current preset in the
+    // header, its row selected in the filtered list (none when filtered out); a restored name
+    // that no preset has is shown as it is, with nothing current or selected.
+    void showRestoredPreset();
+    // The header selects row (an index into the filtered list) and shows the current preset.
+    void selectInHeader (int row);
+    // Next (+1) or previous (-1) in the filtered list, wrapping round.
+    void stepThroughPresets (int direction);
+    // Flushes parameter values that the state has not yet written into its tree, so they land in
+    // the undo transaction they were made in.
+    void flushParameterState();
+
+    static int truncatedValue (float value) noexcept;
+
+    std::vector<EnablementRule*> enablementRules;  // deleted by the editor
+    std::vector<VisibilityRule*> visibilityRules;  // deleted by the editor
+    std::vector<std::unique_ptr<RuleInput>> ruleInputs;
+    // The name the header showed after the editor's last change to it: a failed save shows it again.
+    juce::String shownPresetName;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
+};

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "engine/presets/UserPresetFiles.h"
+#include "tests/editor/EditorTestSupport.h"
+
+#include <map>
+#include <set>
+
+namespace
+{
+using namespace editortest;
+using presettest::userFileNames;
+
+// The editor in a window over a processor with two user presets beside the factory ones.
+class EditorPresetActions : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        presettest::writeUserFile ("Bright Sweep.eq3prs", presettest::presetText ({ { "EQGainLow", 3.0 } }, { "sweep", "bright" }));
+        presettest::writeUserFile ("Cool Pad.eq3prs", presettest::presetText ({ { "EQGainMid", -4.0 } }));
+        openEditor();
+        showInWindow();
+    }
+
+    juce::String shownName() { return header().presetNameButton->getButtonText(); }
+    juce::String currentName() { return processor().currentPreset != nullptr ? processor().currentPreset->name : "(none)"; }
+
+    void openBrowser()
+    {
+        if (! browser().isVisible())
+            click (*header().presetNameButton);
+        ASSERT_TRUE (browser().isVisible());
+    }
+
+    PresetPack& pack (PresetPackType type)
+    {
+        for (auto* p : processor().packs)
+            if (p->type == type)
+                return *p;
+        throw std::runtime_error ("no such pack");
+    }
+
+    // Clicks a row's text (or its star) in one of the browser's lists; the row must be in view.
+    void clickRow (juce::ListBox& list, int row, bool onStar = false)
+    {
+        const int h = list.getRowHeight();
+        const juce::Point<int> inList (onStar ? h / 2 : h + 40, row * h + h / 2);
+        window->click (editor->getLocalPoint (&list, inList).toFloat());
+    }
+
+    int rowOf (const juce::String& name)
+    {
+        const auto list = processor().getFilteredPresets();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->name == name)
+                return static_cast<int> (i);
+        ADD_FAILURE() << "no row " << name;
+        return -1;
+    }
+
+    // Clicks the pack's row in the browser's list of packs.
+    void choosePack (PresetPackType type)
+    {
+        openBrowser();
+        auto& packs = processor().packs;
+        const auto position = std::find (packs.begin(), packs.end(), &pack (type)) - packs.begin();
+        clickRow (*browser().packListBox, static_cast<int> (position));
+        ASSERT_EQ (processor().selectedPack, &pack (type));
+    }
+
+    void chooseUserPack() { choosePack (PresetPackType::user); }
+
+    void saveAs (const juce::String& name)
+    {
+        openBrowser();
+        click (*browser().saveAsButton);
+        auto& dialog = *browser().saveAsDialog;
+        ASSERT_TRUE (dialog.isVisible());
+        dialog.nameEditor->setText ({}, true);
+        window->type (*dialog.nameEditor, name);
+        click (*dialog.saveButton);
+    }
+
+    void confirm (juce::Button& browserButton)
+    {
+        openBrowser();
+        click (browserButton);
+        ASSERT_TRUE (browser().confirmDialog->isVisible());
+        click (*browser().confirmDialog->actionButton);
+    }
+
+    std::map<juce::String, float> hostValues()
+    {
+        std::map<juce::String, float> values;
+        for (auto* p : processor().getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                values[ranged->getParameterID()] = ranged->convertFrom0to1 (ranged->getValue());
+        return values;
+    }
+
+    // The value a preset's file holds, as a new instance reads it.
+    static float savedValue (const juce::String& presetName, const juce::String& id)
+    {
+        QuillaroProcessor reader;
+        EXPECT_TRUE (reader.selectPresetByName (presetName, true)) << presetName;
+        return presettest::rawValue (reader, id);
+    }
+};
+
+TEST_F (EditorPresetActions, NextAndPreviousWrapRoundTheFilteredList)
+{
+    const auto all = processor().getFilteredPresets();
+    ASSERT_EQ (currentName(), "DEFAULT");
+
+    click (*header().previousButton);
+    EXPECT_EQ (currentName(), all.back()->name);
+    EXPECT_EQ (shownName(), all.back()->name);
+    click (*header().nextButton);
+    EXPECT_EQ (currentName(), "DEFAULT");
+    click (*header().nextButton);
+    EXPECT_EQ (currentName(), all[1]->name);
+
+    // The user bank does not list the current factory preset: next starts at its first preset,
+    // previous at its last.
+    chooseUserPack();
+    ASSERT_EQ (browser().presetListBox->getSelectedRow(), -1);
+    click (*header().nextButton);
+    EXPECT_EQ (currentName(), "BRIGHT SWEEP");
+    EXPECT_EQ (browser().presetListBox->getSelectedRow(), 0);
+    click (*header().nextButton);
+    EXPECT_EQ (currentName(), "COOL PAD");
+    click (*header().nextButton);
+    EXPECT_EQ (currentName(), "BRIGHT SWEEP");
+
+    choosePack (PresetPackType::all);
+    clickRow (*browser().presetListBox, rowOf ("AIR LIFT"));
+    ASSERT_EQ (currentName(), "AIR LIFT");
+    chooseUserPack();
+    click (*header().previousButton);
+    EXPECT_EQ (currentName(), "COOL PAD");
+    EXPECT_EQ (browser().presetListBox->getSelectedRow(), 1);
+}
+
+TEST_F (EditorPresetActions, SaveAsWritesTheTypedNameAndSaveRewritesThatFileAfterAChange)
+{
+    // Host positions come in steps: compare with what the parameter holds.
+    set ("EQGainHigh", -3.0f);
+    const float saved = valueOf ("EQGainHigh");
+    ASSERT_NEAR (saved, -3.0f, 0.05f);
+    saveAs ("My Sweep");
+
+    EXPECT_EQ (userFileNames(), (std::vector<juce::String> { "Bright Sweep.eq3prs", "Cool Pad.eq3prs", "My Sweep.eq3prs" }));
+    EXPECT_EQ (currentName(), "MY SWEEP");
+    ASSERT_TRUE (processor().currentPreset->isUser);
+    tick();
+    EXPECT_EQ (shownName(), "MY SWEEP");
+    EXPECT_EQ (browser().presetListBox->getSelectedRow(), rowOf ("MY SWEEP"));
+    EXPECT_NEAR (savedValue ("MY SWEEP", "EQGainHigh"), saved, 1.0e-4f);
+
+    set ("EQGainHigh", 5.0f);
+    const float changed = valueOf ("EQGainHigh");
+    tick();
+    EXPECT_EQ (shownName(), "*MY SWEEP");
+
+    confirm (*browser().saveButton);
+    EXPECT_EQ (userFileNames(), (std::vector<juce::String> { "Bright Sweep.eq3prs", "Cool Pad.eq3prs", "My Sweep.eq3prs" }));
+    EXPECT_NEAR (savedValue ("MY SWEEP", "EQGainHigh"), changed, 1.0e-4f);
+    tick();
+    EXPECT_EQ (shownName(), "MY SWEEP");
+    EXPECT_NEAR (valueOf ("EQGainHigh"), changed, 1.0e-4f);
+}
+
+TEST_F (EditorPresetActions, SavingAsDefaultWritesAUserPresetAndKeepsTheValues)
+{
+    set ("EQGainLow", 4.5f);
+    set ("LFOAAmount", 30.0f);
+    const auto before = hostValues();
+
+    saveAs ("default");
+    EXPECT_EQ (userFileNames(), (std::vector<juce::String> { "Bright Sweep.eq3prs", "Cool Pad.eq3prs", "default.eq3prs" }));
+    ASSERT_NE (processor().currentPreset, nullptr);
+    EXPECT_TRUE (processor().currentPreset->isUser);
+    EXPECT_EQ (currentName(), "DEFAULT");
+    for (const auto& [id, value] : hostValues())
+        EXPECT_NEAR (value, before.at (id), 1.0e-4f * std::max (1.0f, std::abs (value))) << id;
+    EXPECT_EQ (processor().presets.front()->isDefault, true) << "the built-in default stays first";
+}
+
+TEST_F (EditorPresetActions, UnsafeNamesWriteNothingUnderHomeAndShowTheReason)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto before = presettest::snapshot (home);
+    auto& dialog = *browser().saveAsDialog;
+
+    for (const juce::String name : { "../evil", "a/b" })
+    {
+        saveAs (name);
+        EXPECT_TRUE (dialog.isVisible()) << name;
+        EXPECT_FALSE (dialog.saveButton->isEnabled()) << name;
+        EXPECT_EQ (dialog.titleLabel->getText(), UserPresetFiles::checkPresetName (name, "eq3prs")) << name;
+        click (*dialog.cancelButton);
+
+        // Confirmed all the same (as the SAVE question relays a name): the engine refuses it, the
+        // header keeps its name and the dialog opens again with the reason.
+        header().saveAsConfirmed (name, {});
+        EXPECT_EQ (header().presetName, "DEFAULT") << name;
+        EXPECT_EQ (shownName(), "DEFAULT") << name;
+        EXPECT_TRUE (dialog.isVisible()) << name;
+        EXPECT_EQ (dialog.titleLabel->getText(), UserPresetFiles::checkPresetName (name, "eq3prs")) << name;
+        click (*dialog.cancelButton);
+    }
+
+    EXPECT_EQ (presettest::snapshot (home), before);
+    EXPECT_EQ (currentName(), "DEFAULT");
+    EXPECT_FALSE (editor->getUserPresetFile ("../evil").exists());
+    EXPECT_EQ (editor->getUserPresetFile ("../evil"), juce::File());
+    EXPECT_EQ (editor->getUserPresetFile ("My Sweep"), presettest::userFolder().getChildFile ("My Sweep.eq3prs"));
+}
+
+TEST_F (EditorPresetActions, DeleteRemovesTheFileAndClearsTheCurrentAndSelectedPreset)
+{
+    chooseUserPack();
+    clickRow (*browser().presetListBox, 1);
+    ASSERT_EQ (currentName(), "COOL PAD");
+
+    confirm (*browser().deleteButton);
+    EXPECT_EQ (userFileNames(), (std::vector<juce::String> { "Bright Sweep.eq3prs" }));
+    EXPECT_EQ (processor().currentPreset, nullptr);
+    EXPECT_EQ (processor().selectedPreset, nullptr);
+    EXPECT_EQ (browser().presetListModel->getNumRows(), 1);
+    EXPECT_EQ (browser().presetListBox->getSelectedRow(), -1);
+
+    // Nothing is current: the next preset is the list's first.
+    click (*header().nextButton);
+    EXPECT_EQ (currentName(), "BRIGHT SWEEP");
+}
+
+TEST_F (EditorPresetActions, TheDiceAreUndoneByOneUndoAndRedoneByOneRedo)
+{
+    set ("EQGainLow", 2.0f);
+    const auto before = hostValues();
+
+    // What a host hears: each changed parameter in a gesture of its own.
+    struct HostRecorder final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changes.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
+        std::set<int> changes;
+        std::map<int, int> begun, ended;
+    } recorder;
+    processor().addListener (&recorder);
+    click (*header().randomizeButton);
+    processor().removeListener (&recorder);
+
+    const auto randomised = hostValues();
+    int changed = 0;
+    for (const auto& [id, value] : randomised)
+        changed += value != before.at (id) ? 1 : 0;
+    EXPECT_GT (changed, 10);
+    EXPECT_EQ (static_cast<int> (recorder.changes.size()), changed);
+    for (auto index : recorder.changes)
+    {
+        EXPECT_EQ (recorder.begun[index], 1) << index;
+        EXPECT_EQ (recorder.ended[index], 1) << index;
+    }
+
+    tick();
+    ASSERT_TRUE (header().undoButton->isEnabled());
+    click (*header().undoButton);
+    for (const auto& [id, value] : hostValues())
+        EXPECT_NEAR (value, before.at (id), 1.0e-3f * std::max (1.0f, std::abs (before.at (id)))) << id;
+
+    tick();
+    ASSERT_TRUE (header().redoButton->isEnabled());
+    click (*header().redoButton);
+    for (const auto& [id, value] : hostValues())
+        EXPECT_NEAR (value, randomised.at (id), 1.0e-3f * std::max (1.0f, std::abs (randomised.at (id)))) << id;
+}
+
+TEST_F (EditorPresetActions, AStarIsWrittenToTheSettingsFileAtOnce)
+{
+    chooseUserPack();
+    clickRow (*browser().presetListBox, 1, true);
+    EXPECT_TRUE (presettest::findPreset (processor(), "COOL PAD", true)->isFavourite);
+
+    QuillaroProcessor other;
+    EXPECT_TRUE (presettest::findPreset (other, "COOL PAD", true)->isFavourite);
+    EXPECT_FALSE (presettest::findPreset (other, "BRIGHT SWEEP", true)->isFavourite);
+}
+
+TEST_F (EditorPresetActions, OpeningTheBrowserRereadsFavouritesAnotherInstanceSaved)
+{
+    {
+        QuillaroProcessor other;
+        presettest::findPreset (other, "BRIGHT SWEEP", true)->setFavourite (true);
+        other.saveFavourites();
+    }
+    EXPECT_FALSE (presettest::findPreset (processor(), "BRIGHT SWEEP", true)->isFavourite);
+
+    openBrowser();
+    EXPECT_TRUE (presettest::findPreset (processor(), "BRIGHT SWEEP", true)->isFavourite);
+    editor->selectPresetPack (&pack (PresetPackType::favourites));
+    EXPECT_EQ (browser().presetListModel->getNumRows(), 1);
+}
+} // namespace
