@@ -224,6 +224,31 @@ void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channe
                     const float frequency = (pairStart == 0 ? params.lowFrequency : params.highFrequency).at (k * subBlockLength);
                     BiquadFilter* const first = filters[pairStart];
                     BiquadFilter* const second = filters[pairStart + 1];
+
+                    // The second channel of a pair at the first one's frequency (no LFO moving
+                    // them apart) takes its designs over instead of working them out again.
+                    if (c == 1)
+                    {
+                        const auto& previous = *channels[0].params;
+                        const int firstChannel = channels[0].channel;
+                        const float previousFrequency = (pairStart == 0 ? previous.lowFrequency : previous.highFrequency).at (k * subBlockLength);
+                        if (previousFrequency == frequency
+                            && first->shareDesign (firstChannel, channel, frequency, crossoverQDb, 0.0f)
+                            && second->shareDesign (firstChannel, channel, frequency, crossoverQDb, 0.0f))
+                        {
+                            const auto& shared = laneTaps[(k - firstBlock) * channelCount];
+                            for (int f = pairStart; f < pairStart + 2; ++f)
+                            {
+                                taps.b0[f] = shared.b0[f];
+                                taps.b1[f] = shared.b1[f];
+                                taps.b2[f] = shared.b2[f];
+                                taps.a1[f] = shared.a1[f];
+                                taps.a2[f] = shared.a2[f];
+                            }
+                            continue;
+                        }
+                    }
+
                     const BiquadCoefficients* designs[2];
                     if (first->coefficients.sampleRate == second->coefficients.sampleRate)
                     {
