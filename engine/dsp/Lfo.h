@@ -62,6 +62,9 @@ public:
     void renderUnsmoothed (float* out, size_t numSamples, int channel, const LfoParameters& params);
     static void smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
                                 const primitives::SideExponentials* side = nullptr);
+    // The first value that smoothing (smoothTogether or render) will give a block of this channel
+    // whose first unsmoothed value is first, worked out now without touching the smoother's memory.
+    float firstSmoothedSample (int channel, float first);
 
     float freePhase = 0.0f; // cycles, 0..1
     SampleBuffer phaseRamp, levelFactors, scratch;
@@ -93,6 +96,9 @@ private:
     void renderFree (float* out, size_t n, int channel, const LfoParameters& params, float stereoPhase, LfoShape currentShape, bool isSynced);
     void runRandomTimer (size_t n, float periodMs, const float* phaseBuffer, float stereoPhase);
     float drawRandom() noexcept;
+    // The smoother's section for channel (0 or 1), loaded with its taps as smoothing will load it;
+    // null when smoothing would leave the channel alone.
+    SectionBiquadState* loadedSmoother (int channel);
 
     RandomGenerator& random;
 };

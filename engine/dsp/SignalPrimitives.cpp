@@ -22,6 +22,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifndef QUILLARO_SIGNAL_PRIMITIVES_SHARED_TYPES
+#define QUILLARO_SIGNAL_PRIMITIVES_SHARED_TYPES
+namespace primitives
+{
+// A syncedPositions call as its kernels take it.
+struct SyncedArguments
+{
+    SyncedPositions positions;
+    SyncedValue value;
+    double period, inversePeriod, halfPeriod;
+    bool periodIsPowerOfTwo;
+};
+} // namespace primitives
+#endif
+
 HWY_BEFORE_NAMESPACE();
 namespace primitives
 {
@@ -251,6 +266,92 @@ void wrappedSumKernel (const float* a, const float* b, float c, float* dst, size
         const hn::DFromV<decltype (x)> d;
         return wrapUnit (d, hn::Add (hn::Add (x, y), hn::Set (d, c)));
     });
+}
+
+// floor (v) for doubles as the synced LFO has always worked it out: rounding through 1.5 * 2^52
+// gives the nearest whole number, one less where that overshoots, and magnitudes of 2^51 and more
+// (and NaN) count as whole already.
+template <class D, class V>
+HWY_INLINE V wholeBelow (D d, V v)
+{
+    const V magic = hn::Set (d, 6755399441055744.0);
+    const V rounded = hn::Sub (hn::Add (v, magic), magic);
+    const V floored = hn::IfThenElse (hn::Gt (rounded, v), hn::Sub (rounded, hn::Set (d, 1.0)), rounded);
+    return hn::IfThenElse (hn::Lt (hn::Abs (v), hn::Set (d, 2251799813685248.0)), floored, v);
+}
+
+// One vector of samples from index i on, in double lanes; the offsets and results are floats.
+template <SyncedValue kValue, bool kPowerOfTwo, bool kOffsets, class D>
+HWY_INLINE void syncedVector (D d, size_t i, const SyncedArguments& a, float* dst)
+{
+    using V = hn::Vec<D>;
+    const hn::Rebind<float, D> df;
+    const auto& p = a.positions;
+
+    V x = hn::Add (hn::Add (hn::Set (d, p.start), product (hn::Iota (d, static_cast<double> (i)), hn::Set (d, p.step))),
+                   hn::Set (d, p.shift));
+    if constexpr (kOffsets)
+    {
+        const auto shift = product (hn::Div (hn::LoadU (df, p.offset + i), hn::Set (df, 100.0f)), hn::Set (df, p.period));
+        x = hn::Add (x, hn::PromoteTo (d, shift));
+    }
+
+    const auto divide = [&] (V v)
+    {
+        if constexpr (kPowerOfTwo)
+            return product (v, hn::Set (d, a.inversePeriod));
+        else
+            return hn::Div (v, hn::Set (d, a.period));
+    };
+    const V r = hn::Sub (x, product (hn::Set (d, a.period), wholeBelow (d, divide (x))));
+
+    V result;
+    if constexpr (kValue == SyncedValue::firstHalf)
+        result = hn::IfThenElse (hn::Le (r, hn::Set (d, a.halfPeriod)), hn::Set (d, 1.0), hn::Set (d, -1.0));
+    else if constexpr (kValue == SyncedValue::secondHalf)
+        result = hn::IfThenElse (hn::Gt (r, hn::Set (d, a.halfPeriod)), hn::Set (d, 1.0), hn::Zero (d));
+    else
+        result = divide (r);
+    hn::StoreU (hn::DemoteTo (df, result), df, dst + i);
+}
+
+template <SyncedValue kValue, bool kPowerOfTwo, bool kOffsets>
+void runSyncedPositions (const SyncedArguments& given, float* dst, size_t n)
+{
+    const SyncedArguments arguments = given; // a local copy stays in registers across the stores
+    const hn::ScalableTag<double> d;
+    const size_t lanes = hn::Lanes (d);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        syncedVector<kValue, kPowerOfTwo, kOffsets> (d, i, arguments, dst);
+    const hn::CappedTag<double, 1> one;
+    for (; i < n; ++i)
+        syncedVector<kValue, kPowerOfTwo, kOffsets> (one, i, arguments, dst);
+}
+
+template <SyncedValue kValue>
+void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
+{
+    const bool offsets = a.positions.offset != nullptr;
+    if (a.periodIsPowerOfTwo)
+        offsets ? runSyncedPositions<kValue, true, true> (a, dst, n) : runSyncedPositions<kValue, true, false> (a, dst, n);
+    else
+        offsets ? runSyncedPositions<kValue, false, true> (a, dst, n) : runSyncedPositions<kValue, false, false> (a, dst, n);
+}
+
+void syncedPositionsKernel (const SyncedArguments& arguments, float* dst, size_t n)
+{
+    switch (arguments.value)
+    {
+        case SyncedValue::firstHalf: runSyncedPositions<SyncedValue::firstHalf> (arguments, dst, n); break;
+        case SyncedValue::secondHalf: runSyncedPositions<SyncedValue::secondHalf> (arguments, dst, n); break;
+        case SyncedValue::fraction: default: runSyncedPositions<SyncedValue::fraction> (arguments, dst, n); break;
+    }
+}
+
+void scaledSineKernel (const float* src, float scale, float* dst, size_t n)
+{
+    forEachVector (src, dst, n, [scale] (auto d, auto v) { return hn::Sin (d, product (v, hn::Set (d, scale))); });
 }
 
 void multiplyAddScalarKernel (const float* a, float x, const float* b, float* dst, size_t n)
@@ -768,6 +869,7 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -789,6 +891,8 @@ using ScaledExponentialFunction = void (*) (const float*, float, float, float*, 
 using ScaledCosineFunction = void (*) (const float*, float, float, float*, size_t);
 using ClippedRampFunction = void (*) (float, float, float, float, float*, size_t);
 using AccumulateFunction = void (*) (float*, const float*, float, float*, size_t);
+using SyncedFunction = void (*) (const SyncedArguments&, float*, size_t);
+using ScaledSineFunction = void (*) (const float*, float, float*, size_t);
 
 struct Kernels
 {
@@ -807,6 +911,8 @@ struct Kernels
     ScaledCosineFunction scaledCosine;
     ClippedRampFunction clippedRamp;
     AccumulateFunction scaleAndAccumulate;
+    SyncedFunction syncedPositions;
+    ScaledSineFunction scaledSine;
 };
 
 #define QUILLARO_KERNELS(in, label)                                                           \
@@ -817,7 +923,7 @@ struct Kernels
               &in (scaleAndOffsetKernel), &in (multiplyAddKernel), &in (multiplyAddScalarKernel),                    \
               &in (wrappedRampKernel), &in (wrappedSumKernel), &in (scaledExponentialKernel),     \
               &in (scaledCosineKernel), &in (clippedRampKernel),                                 \
-              &in (scaleAndAccumulateKernel) }
+              &in (scaleAndAccumulateKernel), &in (syncedPositionsKernel), &in (scaledSineKernel) }
 #define QUILLARO_IN_AVX2(function) N_AVX2::function
 #define QUILLARO_IN_SSE4(function) N_SSE4::function
 
@@ -890,6 +996,19 @@ void scaledExponential (const float* src, float inScale, float outScale, float* 
 void scaledCosine (const float* src, float scale, float offset, float* dst, size_t n) { kernels().scaledCosine (src, scale, offset, dst, n); }
 void clippedRamp (float start, float step, float lo, float hi, float* dst, size_t n) { kernels().clippedRamp (start, step, lo, hi, dst, n); }
 void scaleAndAccumulate (float* signal, const float* scale, float depth, float* target, size_t n) { kernels().scaleAndAccumulate (signal, scale, depth, target, n); }
+void scaledSine (const float* src, float scale, float* dst, size_t n) { kernels().scaledSine (src, scale, dst, n); }
+
+void syncedPositions (const SyncedPositions& positions, SyncedValue value, float* dst, size_t n)
+{
+    if (n == 0)
+        return;
+    // Dividing by a power of two and multiplying by its inverse give the same result, and the
+    // straight (not dotted or triplet) sync rates are powers of two.
+    int exponent = 0;
+    const bool powerOfTwo = std::isfinite (positions.period) && std::frexp (positions.period, &exponent) == 0.5f;
+    const auto period = static_cast<double> (positions.period);
+    kernels().syncedPositions ({ positions, value, period, 1.0 / period, static_cast<double> (positions.period * 0.5f), powerOfTwo }, dst, n);
+}
 
 void add (const float* a, const float* b, float* dst, size_t n) { kernels().add (a, b, dst, n); }
 void subtract (const float* a, const float* b, float* dst, size_t n) { kernels().subtract (a, b, dst, n); }
@@ -967,6 +1086,8 @@ void BiquadSection::process (const float* src, float* dst, size_t n)
     delay[0] = s1;
     delay[1] = s2;
 }
+
+float BiquadSection::firstOutput (float x) const { return b0 * x + delay[0]; }
 
 namespace
 {

@@ -47,6 +47,31 @@ void scaledExponential (const float* src, float inScale, float outScale, float* 
 void cosine (const float* src, float* dst, size_t n);             // dst = cos (src), within 3 ulp, |src| <= 39000
 // dst = cos (src * scale + offset), the product rounded on its own: scaleAndOffset, then cosine.
 void scaledCosine (const float* src, float scale, float offset, float* dst, size_t n);
+// dst = sin (src * scale), the product rounded on its own; within 3 ulp, |src * scale| <= 39000.
+void scaledSine (const float* src, float scale, float* dst, size_t n);
+
+// Where the samples of a block of a tempo-synced LFO fall in its period, in double precision:
+//   x = (start + i * step) + shift, plus (double) ((offset[i] / 100) * period) with offsets,
+//   R = x - period * floor (x / period), so 0 <= R < period also before the song's start.
+// floor (v) is worked out by rounding through 1.5 * 2^52 (magnitudes of 2^51 and more count as
+// whole); x / period is a multiplication by the inverse where period is a power of two (the same
+// result).
+struct SyncedPositions
+{
+    double start = 0.0; // quarter notes
+    double step = 0.0;  // quarter notes per sample
+    double shift = 0.0; // quarter notes
+    const float* offset = nullptr; // percent of a period per sample, or null
+    float period = 1.0f;           // quarter notes
+};
+enum class SyncedValue
+{
+    fraction,  // (float) (R / period)
+    firstHalf, // 1 where R <= period * 0.5, else -1
+    secondHalf // 1 where R > period * 0.5, else 0
+};
+void syncedPositions (const SyncedPositions& positions, SyncedValue value, float* dst, size_t n);
+
 // dst[i] = start - i * step (the product rounded on its own), then clipped to lo..hi as clip does.
 void clippedRamp (float start, float step, float lo, float hi, float* dst, size_t n);
 
@@ -70,6 +95,8 @@ struct BiquadSection
     void initialise (const float* taps, const float* delayLine);
     void getDelayLine (float* delayLine) const;
     void process (const float* src, float* dst, size_t n);
+    // The output process would give for a first input x, without changing the section.
+    float firstOutput (float x) const;
 };
 
 // Runs numSections sections in series over n samples in one pass: the result and the sections'

@@ -237,6 +237,17 @@ void EQ3DSPKernel::applyLfo (int lfoIndex, int channel, size_t n, const float* a
     }
 }
 
+void EQ3DSPKernel::modulateFirstRateOfB (int channel, const float* amountA, const ModulationDestination& destination, float* rate)
+{
+    // The steps of applyLfo on the one sample: scale by the amount, into note numbers, add, back.
+    const float* shapeA = lfoOutputs[static_cast<size_t> (channel * 2 + lfoA)].get();
+    float modulation = lfos[lfoA]->firstSmoothedSample (channel, shapeA[0]);
+    primitives::multiply (&modulation, amountA, &modulation, 1);
+    frequenciesToNotes (rate, 1);
+    multiplyAddScalar (&modulation, destination.depth, rate, rate, 1);
+    notesToFrequencies (rate, 1);
+}
+
 void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
 {
     parameterList->renderBuffers (n, *bufferList);
@@ -277,8 +288,7 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
             work[c][slot] = c == channels - 1 ? lastChannelWork[slot] : channelZeroWork[slot].get();
 
     // The LFO shapes in the order in which they may draw random values: channel by channel, LFO A
-    // before LFO B. Their smoothing waits, so that all blocks are smoothed in one pass, unless
-    // LFO A moves LFO B's rate: then B needs A's finished block first.
+    // before LFO B. Their smoothing waits, so that all blocks are smoothed in one pass.
     Lfo* pendingLfos[2 * maxChannels];
     int pendingChannels[2 * maxChannels];
     float* pendingBlocks[2 * maxChannels];
@@ -303,18 +313,27 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
 
     for (int c = 0; c < channels; ++c)
     {
+        if (lfoAMovesRateOfB)
+        {
+            // LFO B reads only the first sample of its rate, so only that sample is modulated, from
+            // the first sample of LFO A's smoothed block, which the smoother's memory gives now.
+            shape (lfoA, c, getParameterBuffer (lfoIds[lfoA].rateId));
+            float* rate = work[c][lfo2FreeRateSlot];
+            rate[0] = ramps[lfo2FreeRateSlot][0];
+            modulateFirstRateOfB (c, amountA, *destinationA, rate);
+            shape (lfoB, c, rate);
+            if (slotOfB >= 0 && slotOfB != slotOfA)
+                primitives::copy (ramps[slotOfB], work[c][slotOfB], n);
+            continue;
+        }
+
         if (slotOfA >= 0)
             primitives::copy (ramps[slotOfA], work[c][slotOfA], n);
         if (slotOfB >= 0 && slotOfB != slotOfA)
             primitives::copy (ramps[slotOfB], work[c][slotOfB], n);
 
         shape (lfoA, c, getParameterBuffer (lfoIds[lfoA].rateId));
-        if (lfoAMovesRateOfB)
-        {
-            smoothPending (nullptr);
-            applyLfo (lfoA, c, n, amountA, destinationA, work[c][slotOfA]);
-        }
-        shape (lfoB, c, moved (lfo2FreeRateSlot) ? work[c][lfo2FreeRateSlot] : ramps[lfo2FreeRateSlot]);
+        shape (lfoB, c, ramps[lfo2FreeRateSlot]);
     }
 
     // The factors of ramping gains that no LFO moves are the same for every channel and depend on
@@ -349,8 +368,8 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
 
     for (int c = 0; c < channels; ++c)
     {
-        if (! lfoAMovesRateOfB)
-            applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 ? work[c][slotOfA] : nullptr);
+        // LFO B's rate is done already; LFO A's block is only scaled and metered.
+        applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 && ! lfoAMovesRateOfB ? work[c][slotOfA] : nullptr);
 
         // LFO B's amount, which LFO A may just have moved, clipped to 0..100.
         float* amountB = lastChannelWork[lfo2AmountSlot];

@@ -3,6 +3,7 @@
 #include "engine/dsp/Lfo.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -641,4 +642,132 @@ TEST_F (LfoTest, PrepareRestartsThePhaseButKeepsRandomState)
     EXPECT_EQ (lfo.freePhase, 0.0f);
     EXPECT_EQ (lfo.freeRandomValues[0], held);
     EXPECT_EQ (lfo.randomTimer, timer);
+}
+
+namespace
+{
+// The synced algorithm sample by sample, with its own held values and its own generator: the
+// positions in double precision, each shape worked out from them one sample at a time. The sine
+// is the signal library's, one sample per call.
+struct PlainSyncedLfo
+{
+    explicit PlainSyncedLfo (uint64_t seed) : random (seed) {}
+
+    void render (float* out, size_t n, int channel, LfoShape shape, double ppq, float bpm, float multiplier,
+                 const float* offset, float p, int numChannels)
+    {
+        const float beatLength = 60.0f / bpm;
+        float period = multiplier * 4.0f;
+        if (shape == LfoShape::randomSampleAndHold)
+            period *= 0.5f;
+        const double start = static_cast<double> (static_cast<float> (ppq));
+        const double step = (1.0 / static_cast<double> (beatLength)) / sampleRate;
+        double shift = 0.0;
+        if (channel == 1 && p >= 0.0f)
+            shift = -static_cast<double> (p * period);
+        else if (channel == 0 && p < 0.0f)
+            shift = static_cast<double> (p * period);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            double x = start + static_cast<double> (i) * step + shift;
+            if (offset != nullptr)
+                x = x + static_cast<double> ((offset[i] / 100.0f) * period);
+            const double r = x - static_cast<double> (period) * std::floor (x / static_cast<double> (period));
+            const float u = static_cast<float> (r / static_cast<double> (period));
+
+            switch (shape)
+            {
+                case LfoShape::sine: primitives::scaledSine (&u, 6.2831855f, out + i, 1); break;
+                case LfoShape::triangle:
+                {
+                    float t = u + 0.25f;
+                    t = t - std::floor (t);
+                    out[i] = 4.0f * (t > 0.5f ? 1.0f - t : t) - 1.0f;
+                    break;
+                }
+                case LfoShape::rampUp: out[i] = u * 2.0f + -1.0f; break;
+                case LfoShape::rampDown: out[i] = 2.0f * (1.0f - u) - 1.0f; break;
+                case LfoShape::square: out[i] = r <= static_cast<double> (period * 0.5f) ? 1.0f : -1.0f; break;
+                case LfoShape::randomSampleAndHold:
+                    if (r > static_cast<double> (period * 0.5f))
+                    {
+                        armed[channel] = true;
+                    }
+                    else if (armed[channel])
+                    {
+                        armed[channel] = false;
+                        const bool drawsItself = numChannels < 2 || (p >= 0.0f ? channel == 0 : channel == 1);
+                        values[channel] = drawsItself ? 2.0f * (static_cast<float> (random.next()) / 32767.0f) - 1.0f
+                                                      : values[p >= 0.0f ? 0 : 1];
+                    }
+                    out[i] = values[channel];
+                    break;
+            }
+        }
+    }
+
+    RandomGenerator random;
+    bool armed[2] = { false, false };
+    float values[2] = { 0.0f, 0.0f };
+};
+} // namespace
+
+TEST_F (LfoTest, SyncedBlocksAreTheSampleBySampleAlgorithm)
+{
+    // Every shape at straight, triplet and dotted rates, with and without offsets and stereo
+    // phases of both signs, from before the song's start and from late in it, in blocks of
+    // several lengths; both channels, channel 0 first.
+    struct Case
+    {
+        float multiplier, phase;
+        double firstPosition;
+        bool withOffsets;
+        float bpm;
+    };
+    const Case cases[] = { { 0.25f, 0.0f, 0.0, false, 120.0f },   { 1.0f, 0.25f, -3.5, true, 97.0f },
+                           { 0.0833333f, -0.3f, 17.2, true, 174.0f }, { 0.375f, 0.5f, 100000.25, false, 60.0f },
+                           { 2.0f, -0.5f, 2.0, true, 133.3f } };
+    const LfoShape shapes[] = { LfoShape::sine, LfoShape::triangle, LfoShape::rampUp, LfoShape::rampDown,
+                                LfoShape::square, LfoShape::randomSampleAndHold };
+    const size_t blockSizes[] = { 1, 7, 64, 333, 512 };
+
+    std::vector<float> offsets (4096), phase (4096);
+    for (size_t i = 0; i < offsets.size(); ++i)
+        offsets[i] = static_cast<float> ((i * 37) % 1000) / 10.0f;
+
+    for (const auto& c : cases)
+        for (const auto shape : shapes)
+            for (const size_t n : blockSizes)
+            {
+                RandomGenerator random (99);
+                Lfo fast (random);
+                fast.prepare (2, sampleRate);
+                fast.shape = shape;
+                fast.synced = true;
+                fast.isPlaying = true;
+                fast.bpm = c.bpm;
+                fast.syncMultiplier = c.multiplier;
+                PlainSyncedLfo plain (99);
+                std::fill (phase.begin(), phase.end(), c.phase);
+
+                LfoParameters params;
+                params.offset = c.withOffsets ? offsets.data() : nullptr;
+                params.phase = phase.data();
+                std::vector<float> out (n), expected (n);
+                double position = c.firstPosition;
+                for (int block = 0; block < 40; ++block)
+                {
+                    fast.ppqPosition = position;
+                    for (int channel = 0; channel < 2; ++channel)
+                    {
+                        fast.renderUnsmoothed (out.data(), n, channel, params);
+                        plain.render (expected.data(), n, channel, shape, position, c.bpm, c.multiplier, params.offset, c.phase, 2);
+                        ASSERT_EQ (0, std::memcmp (out.data(), expected.data(), n * sizeof (float)))
+                            << shapeName (shape) << ", multiplier " << c.multiplier << ", block " << block << ", channel " << channel
+                            << ", " << n << " samples";
+                    }
+                    position += static_cast<double> (n) * 40.0 * static_cast<double> (c.bpm) / 60.0 / sampleRate;
+                }
+            }
 }
