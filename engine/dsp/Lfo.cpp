@@ -121,6 +121,21 @@ float Lfo::firstSmoothedSample (int channel, float first)
     return state != nullptr ? state->section.firstOutput (first) : first;
 }
 
+void Lfo::smoothingSections (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count,
+                             primitives::SideSections& sections)
+{
+    sections.count = 0;
+    for (size_t k = 0; k < count && sections.count < primitives::SideSections::maxSections; ++k)
+    {
+        auto* state = blocks[k] != nullptr ? lfos[k]->loadedSmoother (channels[k]) : nullptr;
+        if (state == nullptr)
+            continue;
+        sections.sections[sections.count] = &state->section;
+        sections.buffers[sections.count] = blocks[k];
+        ++sections.count;
+    }
+}
+
 void Lfo::smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
                           const primitives::SideExponentials* side)
 {

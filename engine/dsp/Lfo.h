@@ -62,6 +62,10 @@ public:
     void renderUnsmoothed (float* out, size_t numSamples, int channel, const LfoParameters& params);
     static void smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
                                 const primitives::SideExponentials* side = nullptr);
+    // The smoothers' sections of up to SideSections::maxSections such blocks, loaded as
+    // smoothTogether loads them: running them over the blocks (in any company) is the smoothing.
+    static void smoothingSections (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count,
+                                   primitives::SideSections& sections);
     // The first value that smoothing (smoothTogether or render) will give a block of this channel
     // whose first unsmoothed value is first, worked out now without touching the smoother's memory.
     float firstSmoothedSample (int channel, float first);

@@ -421,9 +421,12 @@ void biquadSectionsKernel (BiquadSection* const* sections, float* const* buffers
 }
 
 void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                           size_t n, size_t subBlockLength, size_t phase, float*)
+                           size_t n, size_t subBlockLength, size_t phase, float*, const SideSections* side)
 {
     processCrossoversFilterByFilter (channels, numChannels, taps, n, subBlockLength, phase);
+    if (side != nullptr)
+        for (size_t k = 0; k < side->count; ++k)
+            side->sections[k]->process (side->buffers[k], side->buffers[k], n);
 }
 #else
 //==============================================================================
@@ -432,6 +435,31 @@ void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels
 // channel c's four lanes at 4 c: the midLowpass lanes read the midHighpass lane back from it.
 // Only Mul, Add and Sub are used and every product is rounded on its own (see product), so no
 // target fuses them: every lane rounds exactly as the scalar section below does.
+
+// rows[k] lane j becomes rows[j] lane k.
+template <class D, class V>
+HWY_INLINE void transpose4 (D d, V (&rows)[4])
+{
+    const V t0 = hn::InterleaveLower (d, rows[0], rows[1]);
+    const V t1 = hn::InterleaveLower (d, rows[2], rows[3]);
+    const V t2 = hn::InterleaveUpper (d, rows[0], rows[1]);
+    const V t3 = hn::InterleaveUpper (d, rows[2], rows[3]);
+    rows[0] = hn::ConcatLowerLower (d, t1, t0);
+    rows[1] = hn::ConcatUpperUpper (d, t1, t0);
+    rows[2] = hn::ConcatLowerLower (d, t3, t2);
+    rows[3] = hn::ConcatUpperUpper (d, t3, t2);
+}
+
+// Side sections that run along with the crossover lanes (see SideSections), four lanes of one
+// vector, one step per crossover step on the samples transposed into steps, 4 floats a sample.
+struct SideLanes
+{
+    using D = hn::FixedTag<float, 4>;
+    using V = hn::Vec<D>;
+    HWY_ALIGN float b0[4], b1[4], b2[4], a1[4], a2[4];
+    V s1, s2;
+    float* steps;
+};
 
 // A sample's bits, allowed to alias the floats it is copied between.
 typedef uint32_t SampleBits __attribute__ ((may_alias));
@@ -478,10 +506,10 @@ HWY_INLINE void storeLanes (hn::Vec<hn::FixedTag<float, kLanes>> v, float* first
 //   y = b0 x + s1;  s1 = (b1 x - a1 y) + s2;  s2 = b2 x - a2 y.
 // Each step's outputs go straight from its stored vector to the band buffers of the channels a
 // and b (the same channel with four lanes).
-template <LaneSteps mode, bool b2IsB0, size_t kLanes, class V, class M>
+template <LaneSteps mode, bool b2IsB0, bool kSide, size_t kLanes, class V, class M>
 HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel& a, const CrossoverLaneChannel& b,
                               float* steps, M feedLanes, V b0, V b1, V b2, V a1, V a2,
-                              V (&s1)[crossover::numSections], V (&s2)[crossover::numSections])
+                              V (&s1)[crossover::numSections], V (&s2)[crossover::numSections], SideLanes& side)
 {
     const hn::FixedTag<float, kLanes> d;
     const hn::FixedTag<float, 4> d4;
@@ -496,6 +524,14 @@ HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel
     float* const lowB = b.low;
     float* const highB = b.high;
     float* const midB = b.mid;
+
+    // The side sections' memory in locals for the loop.
+    typename SideLanes::V sideS1, sideS2;
+    if constexpr (kSide)
+    {
+        sideS1 = side.s1;
+        sideS2 = side.s2;
+    }
 
     for (size_t i = from; i < to; ++i)
     {
@@ -523,6 +559,22 @@ HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel
         else
         {
             (void) feedLanes;
+        }
+
+        if constexpr (kSide && mode != LaneSteps::feedOnly)
+        {
+            // One step of the side sections on sample i: BiquadSection::process per lane. Its
+            // recurrence overlaps the crossovers' instead of running after them.
+            const SideLanes::D d4s;
+            const auto sx = hn::LoadU (d4s, side.steps + i * 4);
+            const auto sy = hn::Add (product (hn::Load (d4s, side.b0), sx), sideS1);
+            sideS1 = hn::Add (hn::Sub (product (hn::Load (d4s, side.b1), sx), product (hn::Load (d4s, side.a1), sy)), sideS2);
+            sideS2 = hn::Sub (product (hn::Load (d4s, side.b2), sx), product (hn::Load (d4s, side.a2), sy));
+            hn::StoreU (sy, d4s, side.steps + i * 4);
+        }
+        else
+        {
+            (void) side;
         }
 
         for (int s = 0; s < crossover::numSections; ++s)
@@ -560,12 +612,25 @@ HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel
         (void) highB;
         (void) midB;
     }
+
+    if constexpr (kSide)
+    {
+        side.s1 = sideS1;
+        side.s2 = sideS2;
+    }
+    else
+    {
+        (void) sideS1;
+        (void) sideS2;
+    }
 }
 
-// Channels first and first + kLanes / 4 - 1 through all their steps.
-template <size_t kLanes>
+// Channels first and first + kLanes / 4 - 1 through all their steps, the side sections (if any)
+// along with them.
+template <size_t kLanes, bool kSide>
 HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t first, size_t numChannels,
-                                   const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase, float* scratch)
+                                   const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase, float* scratch,
+                                   const SideSections* sideSections)
 {
     using D = hn::FixedTag<float, kLanes>;
     using V = hn::Vec<D>;
@@ -590,6 +655,55 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
     {
         s1[s] = loadLanes<kLanes> (a.state->s1[s], b.state->s1[s]);
         s2[s] = loadLanes<kLanes> (a.state->s2[s], b.state->s2[s]);
+    }
+
+    // The side sections' samples, transposed into step vectors after the crossovers' scratch.
+    SideLanes side {};
+    if constexpr (kSide)
+    {
+        const SideLanes::D d4s;
+        HWY_ALIGN float c0[4] = {}, c1[4] = {}, c2[4] = {}, e1[4] = {}, e2[4] = {}, m1[4] = {}, m2[4] = {};
+        const size_t count = sideSections->count;
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto* section = sideSections->sections[k];
+            c0[k] = section->b0;
+            c1[k] = section->b1;
+            c2[k] = section->b2;
+            e1[k] = section->a1;
+            e2[k] = section->a2;
+            m1[k] = section->delay[0];
+            m2[k] = section->delay[1];
+        }
+        for (size_t k = 0; k < 4; ++k)
+        {
+            side.b0[k] = c0[k];
+            side.b1[k] = c1[k];
+            side.b2[k] = c2[k];
+            side.a1[k] = e1[k];
+            side.a2[k] = e2[k];
+        }
+        side.s1 = hn::Load (d4s, m1);
+        side.s2 = hn::Load (d4s, m2);
+        side.steps = scratch + crossover::stepsSize (n);
+
+        size_t gathered = 0;
+        for (; gathered + 4 <= n; gathered += 4)
+        {
+            SideLanes::V rows[4];
+            for (size_t k = 0; k < 4; ++k)
+                rows[k] = k < count ? hn::LoadU (d4s, sideSections->buffers[k] + gathered) : hn::Zero (d4s);
+            transpose4 (d4s, rows);
+            for (size_t j = 0; j < 4; ++j)
+                hn::StoreU (rows[j], d4s, side.steps + (gathered + j) * 4);
+        }
+        for (size_t k = 0; k < 4; ++k)
+            for (size_t j = gathered; j < n; ++j)
+                side.steps[j * 4 + k] = k < count ? sideSections->buffers[k][j] : 0.0f;
+    }
+    else
+    {
+        (void) sideSections;
     }
 
     // Taps for a stretch: the input lanes from sub-block k, the midLowpass lane from feedK.
@@ -645,9 +759,9 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
         if (inputsRun && feedRuns)
         {
             if (b2IsB0)
-                runLaneSteps<LaneSteps::all, true, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::all, true, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
             else
-                runLaneSteps<LaneSteps::all, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::all, false, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
         }
         else
         {
@@ -660,9 +774,9 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
             }
 
             if (inputsRun)
-                runLaneSteps<LaneSteps::inputsOnly, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::inputsOnly, false, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
             else
-                runLaneSteps<LaneSteps::feedOnly, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::feedOnly, false, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
 
             for (int s = 0; s < numSections; ++s)
             {
@@ -678,20 +792,34 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
         storeLanes<kLanes> (s1[s], a.state->s1[s], b.state->s1[s]);
         storeLanes<kLanes> (s2[s], a.state->s2[s], b.state->s2[s]);
     }
-}
 
-// rows[k] lane j becomes rows[j] lane k.
-template <class D, class V>
-HWY_INLINE void transpose4 (D d, V (&rows)[4])
-{
-    const V t0 = hn::InterleaveLower (d, rows[0], rows[1]);
-    const V t1 = hn::InterleaveLower (d, rows[2], rows[3]);
-    const V t2 = hn::InterleaveUpper (d, rows[0], rows[1]);
-    const V t3 = hn::InterleaveUpper (d, rows[2], rows[3]);
-    rows[0] = hn::ConcatLowerLower (d, t1, t0);
-    rows[1] = hn::ConcatUpperUpper (d, t1, t0);
-    rows[2] = hn::ConcatLowerLower (d, t3, t2);
-    rows[3] = hn::ConcatUpperUpper (d, t3, t2);
+    if constexpr (kSide)
+    {
+        const SideLanes::D d4s;
+        const size_t count = sideSections->count;
+        size_t scattered = 0;
+        for (; scattered + 4 <= n; scattered += 4)
+        {
+            SideLanes::V rows[4];
+            for (size_t j = 0; j < 4; ++j)
+                rows[j] = hn::LoadU (d4s, side.steps + (scattered + j) * 4);
+            transpose4 (d4s, rows);
+            for (size_t k = 0; k < count; ++k)
+                hn::StoreU (rows[k], d4s, sideSections->buffers[k] + scattered);
+        }
+        for (size_t k = 0; k < count; ++k)
+            for (size_t j = scattered; j < n; ++j)
+                sideSections->buffers[k][j] = side.steps[j * 4 + k];
+
+        HWY_ALIGN float m1[4], m2[4];
+        hn::Store (side.s1, d4s, m1);
+        hn::Store (side.s2, d4s, m2);
+        for (size_t k = 0; k < count; ++k)
+        {
+            sideSections->sections[k]->delay[0] = m1[k];
+            sideSections->sections[k]->delay[1] = m2[k];
+        }
+    }
 }
 
 // Up to kLanes sections, one per lane. The samples are gathered into step vectors and scattered
@@ -850,17 +978,29 @@ void biquadSectionsKernel (BiquadSection* const* sections, float* const* buffers
         finishSideExponentials (*side, 0, n);
 }
 
+template <size_t kLanes>
+HWY_INLINE void runCrossoverLanesWith (const CrossoverLaneChannel* channels, size_t first, size_t numChannels,
+                                       const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase,
+                                       float* scratch, const SideSections* side)
+{
+    if (side != nullptr && side->count > 0)
+        runCrossoverLanes<kLanes, true> (channels, first, numChannels, taps, n, subBlockLength, phase, scratch, side);
+    else
+        runCrossoverLanes<kLanes, false> (channels, first, numChannels, taps, n, subBlockLength, phase, scratch, nullptr);
+}
+
 void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                           size_t n, size_t subBlockLength, size_t phase, float* scratch)
+                           size_t n, size_t subBlockLength, size_t phase, float* scratch, const SideSections* side)
 {
     const auto count = static_cast<size_t> (numChannels);
 #if HWY_TARGET == HWY_AVX2
     if (count == 2)
-        runCrossoverLanes<8> (channels, 0, count, taps, n, subBlockLength, phase, scratch);
+        runCrossoverLanesWith<8> (channels, 0, count, taps, n, subBlockLength, phase, scratch, side);
     else
 #endif
+        // The first channel's run takes the side sections along.
         for (size_t c = 0; c < count; ++c)
-            runCrossoverLanes<4> (channels, c, count, taps, n, subBlockLength, phase, scratch);
+            runCrossoverLanesWith<4> (channels, c, count, taps, n, subBlockLength, phase, scratch, c == 0 ? side : nullptr);
 }
 #endif // HWY_TARGET == HWY_SCALAR
 } // namespace HWY_NAMESPACE
@@ -880,7 +1020,8 @@ namespace
 using UnaryFunction = void (*) (const float*, float*, size_t);
 using ConstantFunction = void (*) (const float*, float, float*, size_t);
 using BinaryFunction = void (*) (const float*, const float*, float*, size_t);
-using CrossoverFunction = void (*) (const CrossoverLaneChannel*, int, const CrossoverLaneTaps*, size_t, size_t, size_t, float*);
+using CrossoverFunction = void (*) (const CrossoverLaneChannel*, int, const CrossoverLaneTaps*, size_t, size_t, size_t, float*,
+                                    const SideSections*);
 using SectionsFunction = void (*) (BiquadSection* const*, float* const*, size_t, size_t, const SideExponentials*);
 using ClipFunction = void (*) (const float*, float, float, float*, size_t);
 using MultiplyAddFunction = void (*) (const float*, const float*, const float*, float*, size_t);
@@ -1020,11 +1161,12 @@ void exponential (const float* src, float* dst, size_t n) { kernels().exponentia
 void cosine (const float* src, float* dst, size_t n) { kernels().cosine (src, dst, n); }
 
 void processCrossoverLanes (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                            size_t n, size_t subBlockLength, size_t phase, float* scratch)
+                            size_t n, size_t subBlockLength, size_t phase, float* scratch, const SideSections* side)
 {
     if (n == 0 || numChannels < 1 || numChannels > 2 || subBlockLength == 0)
         return;
-    kernels().crossoverLanes (channels, numChannels, taps, n, subBlockLength, phase, scratch);
+    kernels().crossoverLanes (channels, numChannels, taps, n, subBlockLength, phase, scratch,
+                              side != nullptr && side->count > 0 ? side : nullptr);
 }
 
 void processBiquadSections (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n)

@@ -138,8 +138,10 @@ constexpr int numFilters = 4;  // lanes: lowLowpass, midHighpass, highHighpass, 
 constexpr int numSections = 4; // per filter
 constexpr size_t lag = 4;      // samples the midLowpass lane runs behind
 
-// Floats of scratch that processCrossoverLanes needs for n samples (any number of channels).
-constexpr size_t scratchSize (size_t n) { return (n + lag) * 8; }
+// Floats of scratch that processCrossoverLanes needs for n samples (any number of channels): the
+// crossover steps, then the side sections' steps.
+constexpr size_t stepsSize (size_t n) { return (n + lag) * 8; }
+constexpr size_t scratchSize (size_t n) { return stepsSize (n) + n * 4; }
 } // namespace crossover
 
 // One channel's filter memory: s1/s2 of section s of filter f at [s][f], as BiquadSection's
@@ -166,12 +168,26 @@ struct CrossoverLaneChannel
     float* high;
 };
 
+// Up to four independent sections, each in place over its own n samples, to run along with the
+// crossover lanes: their recurrences then overlap the crossovers' instead of running after them.
+// Each comes out bit-identical to BiquadSection::process over its buffer.
+struct SideSections
+{
+    static constexpr size_t maxSections = 4;
+    BiquadSection* sections[maxSections] = {};
+    float* buffers[maxSections] = {};
+    size_t count = 0;
+};
+
 // Filters n samples of numChannels (1 or 2) channels. Sub-blocks are subBlockLength (>= 1)
 // samples long and sample 0 lies `phase` samples into the first one; taps[k * numChannels + c]
 // holds channel c's taps for the k-th sub-block the call touches. The outputs must not overlap
 // the inputs or the scratch; scratch holds crossover::scratchSize (n) floats, 32-byte aligned.
+// The side sections, if given, run over the same n samples, step for step with the crossovers;
+// their buffers must not overlap anything else.
 void processCrossoverLanes (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                            size_t n, size_t subBlockLength, size_t phase, float* scratch);
+                            size_t n, size_t subBlockLength, size_t phase, float* scratch,
+                            const SideSections* side = nullptr);
 
 // The same filtering one filter after another through processBiquadCascade, without scratch:
 // the path of processors without SSE4, and the lanes' reference.

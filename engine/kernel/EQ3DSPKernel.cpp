@@ -293,11 +293,6 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
     int pendingChannels[2 * maxChannels];
     float* pendingBlocks[2 * maxChannels];
     size_t pending = 0;
-    const auto smoothPending = [&] (const primitives::SideExponentials* side)
-    {
-        Lfo::smoothTogether (pendingLfos, pendingChannels, pendingBlocks, pending, n, side);
-        pending = 0;
-    };
     const auto shape = [&] (int lfoIndex, int c, const float* rate)
     {
         // LFO A runs without stereo phase while it moves LFO B's rate.
@@ -336,23 +331,77 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
         shape (lfoB, c, ramps[lfo2FreeRateSlot]);
     }
 
-    // The factors of ramping gains that no LFO moves are the same for every channel and depend on
-    // nothing the LFOs do: they are worked out while the smoothers run, which leave the vector
-    // units mostly idle. A gain standing still costs the equaliser one exponential anyway.
+    // The factors of gains that no LFO moves are the same for every channel and depend on nothing
+    // the LFOs do. A gain standing still has one, worked out as Gain::factorsFor would after
+    // finding the buffer holds one value (which the ramp already says).
     primitives::SideExponentials gainJobs;
     gainJobs.scale = Gain::decibelsToExponent;
     bool gainWorkedOut[numBands] = {};
+    bool gainHeld[numBands] = {};
+    float heldExponents[numBands] = {};
     for (int band = 0; band < numBands; ++band)
     {
         const int slot = lowGainSlot + band;
-        if (moved (slot) || rampHoldsStill (lowGainId + band))
+        if (moved (slot))
             continue;
+        if (rampHoldsStill (lowGainId + band))
+        {
+            heldExponents[band] = ramps[slot][0] * Gain::decibelsToExponent;
+            gainWorkedOut[band] = gainHeld[band] = true;
+            continue;
+        }
         gainJobs.src[gainJobs.count] = ramps[slot];
         gainJobs.dst[gainJobs.count] = gainFactorBuffers[static_cast<size_t> (band)].get();
         ++gainJobs.count;
         gainWorkedOut[band] = true;
     }
-    smoothPending (&gainJobs);
+    float heldFactors[numBands];
+    primitives::exponential (heldExponents, heldFactors, numBands); // all three in one call
+    for (int band = 0; band < numBands; ++band)
+        if (gainHeld[band])
+            gainFactorBuffers[static_cast<size_t> (band)][0] = heldFactors[band];
+
+    // Each LFO block scaled by its amount, added to its destination and metered; LFO B's amount,
+    // which LFO A may move, clipped to 0..100 first.
+    const auto applyLfos = [&]
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            // LFO B's rate is done already; LFO A's block is only scaled and metered.
+            applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 && ! lfoAMovesRateOfB ? work[c][slotOfA] : nullptr);
+
+            float* amountB = lastChannelWork[lfo2AmountSlot];
+            if (moved (lfo2AmountSlot))
+            {
+                amountB = work[c][lfo2AmountSlot];
+                clip (amountB, 0.0f, 100.0f, amountB, n);
+            }
+            else if (c == 0)
+            {
+                clip (ramps[lfo2AmountSlot], 0.0f, 100.0f, amountB, n);
+            }
+            applyLfo (lfoB, c, n, amountB, destinationB, slotOfB >= 0 ? work[c][slotOfB] : nullptr);
+        }
+    };
+
+    // Unless an LFO moves a crossover, the crossovers do not wait for the LFOs: the smoothers run
+    // along with the crossover filters, so that the two recurrences overlap, and the LFOs are
+    // applied afterwards. Otherwise the LFOs are smoothed (with the gain factors worked out
+    // alongside, as the smoothers leave the vector units mostly idle) and applied first.
+    const bool crossoversFollowLfos = moved (lowFrequencySlot) || moved (highFrequencySlot);
+    primitives::SideSections smoothers;
+    if (crossoversFollowLfos)
+    {
+        Lfo::smoothTogether (pendingLfos, pendingChannels, pendingBlocks, pending, n, &gainJobs);
+        applyLfos();
+    }
+    else
+    {
+        for (size_t k = 0; k < gainJobs.count; ++k)
+            primitives::scaledExponential (gainJobs.src[k], gainJobs.scale, 1.0f, gainJobs.dst[k], n);
+        Lfo::smoothingSections (pendingLfos, pendingChannels, pendingBlocks, pending, smoothers);
+    }
+    pending = 0;
 
     auto& params = channelParameters;
     auto& split = channelSplits;
@@ -365,25 +414,6 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
         primitives::scaledExponential (notes, noteConstants::noteToExponent, noteConstants::noteZeroHz, hz, count);
         primitives::clip (hz, 20.0f, fmax, hz, count);
     };
-
-    for (int c = 0; c < channels; ++c)
-    {
-        // LFO B's rate is done already; LFO A's block is only scaled and metered.
-        applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 && ! lfoAMovesRateOfB ? work[c][slotOfA] : nullptr);
-
-        // LFO B's amount, which LFO A may just have moved, clipped to 0..100.
-        float* amountB = lastChannelWork[lfo2AmountSlot];
-        if (moved (lfo2AmountSlot))
-        {
-            amountB = work[c][lfo2AmountSlot];
-            clip (amountB, 0.0f, 100.0f, amountB, n);
-        }
-        else if (c == 0)
-        {
-            clip (ramps[lfo2AmountSlot], 0.0f, 100.0f, amountB, n);
-        }
-        applyLfo (lfoB, c, n, amountB, destinationB, slotOfB >= 0 ? work[c][slotOfB] : nullptr);
-    }
 
     // Crossovers from note numbers to Hz, within 20 Hz and the rate's limit, converted only where
     // the equaliser reads them (at the start of each sub-block), every channel's in one call: a
@@ -441,11 +471,18 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
                      bandBuffers[static_cast<size_t> (c * numBands + 2)].get(),
                      nullptr, &params[c] };
         for (int band = 0; band < numBands; ++band)
+        {
             split[c].gainFactors[band] = gainWorkedOut[band] ? gainFactorBuffers[static_cast<size_t> (band)].get() : nullptr;
+            split[c].gainFactorHeld[band] = gainHeld[band];
+        }
     }
 
-    // Every channel's input is read here, before any output (which may share its memory) is written.
-    equaliser->processChannels (split.data(), channels, n);
+    // Every channel's input is read here, before any output (which may share its memory) is
+    // written. The gains, which the LFOs may move, come after the LFOs are applied.
+    equaliser->splitChannels (split.data(), channels, n, &smoothers);
+    if (! crossoversFollowLfos)
+        applyLfos();
+    equaliser->gainChannels (split.data(), channels, n);
 
     // The main output, channel by channel: each band routed here, scaled by its level (one minus
     // its mute, worked out once for all channels), added in band order onto silence.
