@@ -227,6 +227,21 @@ void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, Lf
     else if (channel == 0 && stereoPhase < 0.0f)
         position.shift = static_cast<double> (stereoPhase * period);
 
+    // Without a stereo phase channel 1 lies where channel 0 does: its shift of -0 changes no
+    // position (only a position of -0, which needs a start of -0 and a step that is not
+    // positive), so it takes channel 0's block over.
+    auto& kept = channelZeroBlock;
+    if (channel == 1 && kept.valid && stereoPhase == 0.0f && kept.start == position.start && kept.step == position.step
+        && kept.period == period && kept.shape == currentShape && kept.n == n && kept.offset == offset
+        && ! (position.start == 0.0 && std::signbit (position.start) && std::signbit (position.step))
+        && (offset == nullptr || std::memcmp (offset, channelZeroOffsets.get(), n * sizeof (float)) == 0))
+    {
+        primitives::copy (channelZeroValues.get(), out, n);
+        kept.valid = false;
+        return;
+    }
+    kept.valid = false;
+
     switch (currentShape)
     {
         case LfoShape::square:
@@ -288,10 +303,20 @@ void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, Lf
             primitives::scaledSine (out, twoPi, out, n);
             break;
     }
+
+    if (channel == 0 && currentShape != LfoShape::randomSampleAndHold && stereoPhase >= 0.0f)
+    {
+        kept = { true, position.start, position.step, period, currentShape, n, offset };
+        primitives::copy (out, channelZeroValues.get(), n);
+        if (offset != nullptr)
+            primitives::copy (offset, channelZeroOffsets.get(), n);
+    }
 }
 
 void Lfo::renderFree (float* out, size_t n, int channel, const LfoParameters& params, float stereoPhase, LfoShape currentShape, bool isSynced)
 {
+    channelZeroBlock.valid = false;
+
     if (channel == 0)
     {
         float periodMs;

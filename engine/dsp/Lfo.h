@@ -105,4 +105,18 @@ private:
     SectionBiquadState* loadedSmoother (int channel);
 
     RandomGenerator& random;
+
+    // Channel 0's last synced block (all shapes but random), which channel 1 takes over when it
+    // would come out the same: no stereo phase, the same positions and offsets.
+    struct SyncedBlock
+    {
+        bool valid = false;
+        double start = 0.0, step = 0.0;
+        float period = 0.0f;
+        LfoShape shape = LfoShape::sine;
+        size_t n = 0;
+        const float* offset = nullptr;
+    };
+    SyncedBlock channelZeroBlock;
+    SampleBuffer channelZeroValues, channelZeroOffsets;
 };

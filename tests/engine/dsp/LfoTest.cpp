@@ -718,16 +718,21 @@ TEST_F (LfoTest, SyncedBlocksAreTheSampleBySampleAlgorithm)
     // Every shape at straight, triplet and dotted rates, with and without offsets and stereo
     // phases of both signs, from before the song's start and from late in it, in blocks of
     // several lengths; both channels, channel 0 first.
+    // Without a stereo phase channel 1 takes channel 0's block over, unless its offsets differ
+    // (or the song stands at -0 with a negative tempo).
     struct Case
     {
         float multiplier, phase;
         double firstPosition;
         bool withOffsets;
         float bpm;
+        bool otherOffsetsForChannel1 = false;
     };
     const Case cases[] = { { 0.25f, 0.0f, 0.0, false, 120.0f },   { 1.0f, 0.25f, -3.5, true, 97.0f },
                            { 0.0833333f, -0.3f, 17.2, true, 174.0f }, { 0.375f, 0.5f, 100000.25, false, 60.0f },
-                           { 2.0f, -0.5f, 2.0, true, 133.3f } };
+                           { 2.0f, -0.5f, 2.0, true, 133.3f },     { 0.5f, 0.0f, 3.25, true, 140.0f },
+                           { 0.5f, -0.0f, 3.25, true, 140.0f },    { 0.5f, 0.0f, 3.25, true, 140.0f, true },
+                           { 1.0f, 0.0f, -0.0, false, -120.0f },   { 1.0f, 0.0f, -0.0, true, -120.0f } };
     const LfoShape shapes[] = { LfoShape::sine, LfoShape::triangle, LfoShape::rampUp, LfoShape::rampDown,
                                 LfoShape::square, LfoShape::randomSampleAndHold };
     const size_t blockSizes[] = { 1, 7, 64, 333, 512 };
@@ -761,13 +766,18 @@ TEST_F (LfoTest, SyncedBlocksAreTheSampleBySampleAlgorithm)
                     fast.ppqPosition = position;
                     for (int channel = 0; channel < 2; ++channel)
                     {
+                        if (channel == 1 && c.otherOffsetsForChannel1)
+                            for (size_t i = 0; i < n; ++i)
+                                offsets[i] = offsets[i] + 1.0f;
                         fast.renderUnsmoothed (out.data(), n, channel, params);
                         plain.render (expected.data(), n, channel, shape, position, c.bpm, c.multiplier, params.offset, c.phase, 2);
                         ASSERT_EQ (0, std::memcmp (out.data(), expected.data(), n * sizeof (float)))
                             << shapeName (shape) << ", multiplier " << c.multiplier << ", block " << block << ", channel " << channel
                             << ", " << n << " samples";
                     }
-                    position += static_cast<double> (n) * 40.0 * static_cast<double> (c.bpm) / 60.0 / sampleRate;
+                    // Blocks far apart in the song; a negative tempo steps backwards, from -0 on.
+                    if (c.firstPosition != 0.0 || ! std::signbit (c.firstPosition))
+                        position += static_cast<double> (n) * 40.0 * static_cast<double> (c.bpm) / 60.0 / sampleRate;
                 }
             }
 }
