@@ -19,8 +19,10 @@
 #include "engine/dsp/SignalPrimitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #ifndef QUILLARO_SIGNAL_PRIMITIVES_SHARED_TYPES
 #define QUILLARO_SIGNAL_PRIMITIVES_SHARED_TYPES
@@ -33,6 +35,10 @@ struct SyncedArguments
     SyncedValue value;
     double period, inversePeriod, halfPeriod;
     bool periodIsPowerOfTwo;
+    // Worked out by the kernel:
+    bool offsetsHeld;    // every offset has the first one's bits: one term for the block
+    double offsetTerm;   // (double) ((offset[0] / 100) * period) when held
+    bool withinWhole;    // every x / period of the block lies below 2^51 in magnitude
 };
 } // namespace primitives
 #endif
@@ -280,20 +286,32 @@ HWY_INLINE V wholeBelow (D d, V v)
     return hn::IfThenElse (hn::Lt (hn::Abs (v), hn::Set (d, 2251799813685248.0)), floored, v);
 }
 
-// One vector of samples from index i on, in double lanes; the offsets and results are floats.
-template <SyncedValue kValue, bool kPowerOfTwo, bool kOffsets, class D>
-HWY_INLINE void syncedVector (D d, size_t i, const SyncedArguments& a, float* dst)
+enum class SyncedOffsets
+{
+    none,
+    held,     // one term for every sample
+    perSample
+};
+
+// One vector of samples from index i on, in double lanes (index holds i, i + 1, ...); the
+// offsets and results are floats. Where every x / period of the block lies below 2^51 in
+// magnitude, the rounding floor gives what Floor gives (but never -0), so Floor takes its place.
+template <SyncedValue kValue, bool kPowerOfTwo, SyncedOffsets kOffsets, bool kWithinWhole, class D>
+HWY_INLINE void syncedVector (D d, size_t i, hn::Vec<D> index, const SyncedArguments& a, float* dst)
 {
     using V = hn::Vec<D>;
     const hn::Rebind<float, D> df;
     const auto& p = a.positions;
 
-    V x = hn::Add (hn::Add (hn::Set (d, p.start), product (hn::Iota (d, static_cast<double> (i)), hn::Set (d, p.step))),
-                   hn::Set (d, p.shift));
-    if constexpr (kOffsets)
+    V x = hn::Add (hn::Add (hn::Set (d, p.start), product (index, hn::Set (d, p.step))), hn::Set (d, p.shift));
+    if constexpr (kOffsets == SyncedOffsets::perSample)
     {
         const auto shift = product (hn::Div (hn::LoadU (df, p.offset + i), hn::Set (df, 100.0f)), hn::Set (df, p.period));
         x = hn::Add (x, hn::PromoteTo (d, shift));
+    }
+    else if constexpr (kOffsets == SyncedOffsets::held)
+    {
+        x = hn::Add (x, hn::Set (d, a.offsetTerm));
     }
 
     const auto divide = [&] (V v)
@@ -303,7 +321,12 @@ HWY_INLINE void syncedVector (D d, size_t i, const SyncedArguments& a, float* ds
         else
             return hn::Div (v, hn::Set (d, a.period));
     };
-    const V r = hn::Sub (x, product (hn::Set (d, a.period), wholeBelow (d, divide (x))));
+    V whole;
+    if constexpr (kWithinWhole)
+        whole = hn::Add (hn::Floor (divide (x)), hn::Zero (d)); // + 0 turns a floor of -0 into 0, as rounding gives it
+    else
+        whole = wholeBelow (d, divide (x));
+    const V r = hn::Sub (x, product (hn::Set (d, a.period), whole));
 
     V result;
     if constexpr (kValue == SyncedValue::firstHalf)
@@ -315,32 +338,108 @@ HWY_INLINE void syncedVector (D d, size_t i, const SyncedArguments& a, float* ds
     hn::StoreU (hn::DemoteTo (df, result), df, dst + i);
 }
 
-template <SyncedValue kValue, bool kPowerOfTwo, bool kOffsets>
+template <SyncedValue kValue, bool kPowerOfTwo, SyncedOffsets kOffsets, bool kWithinWhole>
 void runSyncedPositions (const SyncedArguments& given, float* dst, size_t n)
 {
     const SyncedArguments arguments = given; // a local copy stays in registers across the stores
     const hn::ScalableTag<double> d;
     const size_t lanes = hn::Lanes (d);
+    auto index = hn::Iota (d, 0.0);
+    const auto step = hn::Set (d, static_cast<double> (lanes));
     size_t i = 0;
-    for (; i + lanes <= n; i += lanes)
-        syncedVector<kValue, kPowerOfTwo, kOffsets> (d, i, arguments, dst);
+    for (; i + lanes <= n; i += lanes, index = hn::Add (index, step))
+        syncedVector<kValue, kPowerOfTwo, kOffsets, kWithinWhole> (d, i, index, arguments, dst);
     const hn::CappedTag<double, 1> one;
     for (; i < n; ++i)
-        syncedVector<kValue, kPowerOfTwo, kOffsets> (one, i, arguments, dst);
+        syncedVector<kValue, kPowerOfTwo, kOffsets, kWithinWhole> (one, i, hn::Set (one, static_cast<double> (i)), arguments, dst);
+}
+
+template <SyncedValue kValue, bool kPowerOfTwo, SyncedOffsets kOffsets>
+void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
+{
+    if (a.withinWhole)
+        runSyncedPositions<kValue, kPowerOfTwo, kOffsets, true> (a, dst, n);
+    else
+        runSyncedPositions<kValue, kPowerOfTwo, kOffsets, false> (a, dst, n);
+}
+
+template <SyncedValue kValue, bool kPowerOfTwo>
+void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
+{
+    if (a.positions.offset == nullptr)
+        runSyncedPositions<kValue, kPowerOfTwo, SyncedOffsets::none> (a, dst, n);
+    else if (a.offsetsHeld)
+        runSyncedPositions<kValue, kPowerOfTwo, SyncedOffsets::held> (a, dst, n);
+    else
+        runSyncedPositions<kValue, kPowerOfTwo, SyncedOffsets::perSample> (a, dst, n);
 }
 
 template <SyncedValue kValue>
 void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
 {
-    const bool offsets = a.positions.offset != nullptr;
     if (a.periodIsPowerOfTwo)
-        offsets ? runSyncedPositions<kValue, true, true> (a, dst, n) : runSyncedPositions<kValue, true, false> (a, dst, n);
+        runSyncedPositions<kValue, true> (a, dst, n);
     else
-        offsets ? runSyncedPositions<kValue, false, true> (a, dst, n) : runSyncedPositions<kValue, false, false> (a, dst, n);
+        runSyncedPositions<kValue, false> (a, dst, n);
 }
 
-void syncedPositionsKernel (const SyncedArguments& arguments, float* dst, size_t n)
+// Whether every offset has the first one's bits, whether all are finite, and the largest magnitude.
+void summariseOffsets (const float* offset, size_t n, bool& held, bool& finite, float& largest)
 {
+    const hn::ScalableTag<float> d;
+    const hn::RebindToUnsigned<decltype (d)> du;
+    const size_t lanes = hn::Lanes (d);
+    uint32_t first;
+    std::memcpy (&first, offset, sizeof (first));
+    auto differs = hn::Zero (du);
+    auto most = hn::Zero (d);
+    auto allFinite = hn::FirstN (d, lanes);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+    {
+        const auto v = hn::LoadU (d, offset + i);
+        differs = hn::Or (differs, hn::Xor (hn::BitCast (du, v), hn::Set (du, first)));
+        most = hn::Max (most, hn::Abs (v));
+        allFinite = hn::And (allFinite, hn::IsFinite (v));
+    }
+    uint32_t differsTail = 0;
+    float largestTail = 0.0f;
+    bool finiteTail = true;
+    for (; i < n; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, offset + i, sizeof (bits));
+        differsTail |= bits ^ first;
+        finiteTail = finiteTail && std::isfinite (offset[i]);
+        largestTail = std::max (largestTail, std::abs (offset[i]));
+    }
+    held = differsTail == 0 && hn::AllTrue (du, hn::Eq (differs, hn::Zero (du)));
+    finite = finiteTail && hn::AllTrue (d, allFinite);
+    largest = std::max (largestTail, hn::GetLane (hn::MaxOfLanes (d, most))); // only read when all are finite
+}
+
+void syncedPositionsKernel (const SyncedArguments& given, float* dst, size_t n)
+{
+    SyncedArguments arguments = given;
+    const auto& p = arguments.positions;
+
+    // Offsets that all have the first one's bits give every sample the same term.
+    bool finite = true;
+    float largestOffset = 0.0f;
+    if (p.offset != nullptr)
+    {
+        summariseOffsets (p.offset, n, arguments.offsetsHeld, finite, largestOffset);
+        if (arguments.offsetsHeld)
+            arguments.offsetTerm = static_cast<double> ((p.offset[0] / 100.0f) * p.period);
+    }
+
+    // How far from zero x can get in this block, with room to spare for rounding.
+    const double period = arguments.period;
+    const double reach = std::abs (p.start) + std::abs (p.step) * static_cast<double> (n) + std::abs (p.shift)
+                         + static_cast<double> (largestOffset) / 100.0 * std::abs (period) * 1.001;
+    arguments.withinWhole = finite && std::isfinite (reach) && period != 0.0 && std::isfinite (period)
+                            && reach / std::abs (period) < 1125899906842624.0; // 2^50
+
     switch (arguments.value)
     {
         case SyncedValue::firstHalf: runSyncedPositions<SyncedValue::firstHalf> (arguments, dst, n); break;
@@ -1148,7 +1247,10 @@ void syncedPositions (const SyncedPositions& positions, SyncedValue value, float
     int exponent = 0;
     const bool powerOfTwo = std::isfinite (positions.period) && std::frexp (positions.period, &exponent) == 0.5f;
     const auto period = static_cast<double> (positions.period);
-    kernels().syncedPositions ({ positions, value, period, 1.0 / period, static_cast<double> (positions.period * 0.5f), powerOfTwo }, dst, n);
+
+    kernels().syncedPositions ({ positions, value, period, 1.0 / period, static_cast<double> (positions.period * 0.5f), powerOfTwo,
+                                 false, 0.0, false },
+                               dst, n);
 }
 
 void add (const float* a, const float* b, float* dst, size_t n) { kernels().add (a, b, dst, n); }

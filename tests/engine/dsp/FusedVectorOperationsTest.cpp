@@ -258,7 +258,7 @@ TEST (FusedVectorOperations, SyncedPositionsAreTheSampleBySampleLoop)
 {
     // Song positions at the start, before it, late in a song and beyond every whole-number limit;
     // tempos from slow to fast at several rates; straight, triplet and dotted periods; both lags.
-    const double starts[] = { 0.0, -3.5, 17.000244140625, 100000.25, -0.0, 3.0e15, 1.0e300 };
+    const double starts[] = { 0.0, -3.5, 17.000244140625, 100000.25, -0.0, 1.0e15, 3.0e15, 1.0e300 };
     const double steps[] = { 2.0 / 48000.0, 1.0 / 22050.0, 4.0 / 44100.0, 0.0, -2.0 / 48000.0 };
     const float periods[] = { 4.0f, 1.0f, 0.125f, 1.3333334f, 6.0f, 0.16666667f, 64.0f };
     const double shifts[] = { 0.0, -0.0, -1.0, -0.33333334 };
@@ -266,11 +266,13 @@ TEST (FusedVectorOperations, SyncedPositionsAreTheSampleBySampleLoop)
     std::vector<float> inRange (4096);
     for (size_t i = 0; i < inRange.size(); ++i)
         inRange[i] = static_cast<float> (i % 101);
-    const float* const offsetTables[] = { nullptr, inRange.data(), offsets.data() };
+    // Offsets that hold one value (also -0 and NaN) give every sample the same term.
+    const std::vector<float> held (4096, 25.0f), heldMinusZero (4096, -0.0f), heldNaN (4096, std::numeric_limits<float>::quiet_NaN());
+    const float* const offsetTables[] = { nullptr, inRange.data(), offsets.data(), held.data(), heldMinusZero.data(), heldNaN.data() };
 
     const primitives::SyncedValue values[] = { primitives::SyncedValue::fraction, primitives::SyncedValue::firstHalf,
                                                primitives::SyncedValue::secondHalf };
-    for (const size_t n : lengths)
+    for (const size_t n : { 0, 1, 3, 4, 5, 9, 17, 64, 333 })
         for (const double start : starts)
             for (const double step : steps)
                 for (const float period : periods)
