@@ -50,6 +50,9 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// A sample's bits, allowed to alias the floats it is copied between.
+typedef uint32_t SampleBits __attribute__ ((may_alias));
+
 // Whole vectors; a remainder is covered by one more whole vector that ends at the last element,
 // computed before the loop so that an in-place call still reads its original input, and stored
 // after it (where it overlaps, both give each element the same value). A call shorter than one
@@ -383,39 +386,22 @@ void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
         runSyncedPositions<kValue, false> (a, dst, n);
 }
 
-// Whether every offset has the first one's bits, whether all are finite, and the largest magnitude.
-void summariseOffsets (const float* offset, size_t n, bool& held, bool& finite, float& largest)
+// Whether every offset has the first one's bits.
+bool offsetsHeld (const float* offset, size_t n)
 {
-    const hn::ScalableTag<float> d;
-    const hn::RebindToUnsigned<decltype (d)> du;
+    const hn::ScalableTag<uint32_t> d;
     const size_t lanes = hn::Lanes (d);
     uint32_t first;
     std::memcpy (&first, offset, sizeof (first));
-    auto differs = hn::Zero (du);
-    auto most = hn::Zero (d);
-    auto allFinite = hn::FirstN (d, lanes);
+    const auto* bits = reinterpret_cast<const SampleBits*> (offset);
+    auto differs = hn::Zero (d);
     size_t i = 0;
     for (; i + lanes <= n; i += lanes)
-    {
-        const auto v = hn::LoadU (d, offset + i);
-        differs = hn::Or (differs, hn::Xor (hn::BitCast (du, v), hn::Set (du, first)));
-        most = hn::Max (most, hn::Abs (v));
-        allFinite = hn::And (allFinite, hn::IsFinite (v));
-    }
+        differs = hn::Or (differs, hn::Xor (hn::LoadU (d, bits + i), hn::Set (d, first)));
     uint32_t differsTail = 0;
-    float largestTail = 0.0f;
-    bool finiteTail = true;
     for (; i < n; ++i)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, offset + i, sizeof (bits));
-        differsTail |= bits ^ first;
-        finiteTail = finiteTail && std::isfinite (offset[i]);
-        largestTail = std::max (largestTail, std::abs (offset[i]));
-    }
-    held = differsTail == 0 && hn::AllTrue (du, hn::Eq (differs, hn::Zero (du)));
-    finite = finiteTail && hn::AllTrue (d, allFinite);
-    largest = std::max (largestTail, hn::GetLane (hn::MaxOfLanes (d, most))); // only read when all are finite
+        differsTail |= bits[i] ^ first;
+    return differsTail == 0 && hn::AllTrue (d, hn::Eq (differs, hn::Zero (d)));
 }
 
 void syncedPositionsKernel (const SyncedArguments& given, float* dst, size_t n)
@@ -424,21 +410,17 @@ void syncedPositionsKernel (const SyncedArguments& given, float* dst, size_t n)
     const auto& p = arguments.positions;
 
     // Offsets that all have the first one's bits give every sample the same term.
-    bool finite = true;
-    float largestOffset = 0.0f;
-    if (p.offset != nullptr)
-    {
-        summariseOffsets (p.offset, n, arguments.offsetsHeld, finite, largestOffset);
-        if (arguments.offsetsHeld)
-            arguments.offsetTerm = static_cast<double> ((p.offset[0] / 100.0f) * p.period);
-    }
+    arguments.offsetsHeld = p.offset != nullptr && offsetsHeld (p.offset, n);
+    if (arguments.offsetsHeld)
+        arguments.offsetTerm = static_cast<double> ((p.offset[0] / 100.0f) * p.period);
 
-    // How far from zero x can get in this block, with room to spare for rounding.
+    // How far from zero x can get in this block, with room to spare for rounding; offsets that
+    // change within the block (an automated offset) keep the rounding floor.
     const double period = arguments.period;
     const double reach = std::abs (p.start) + std::abs (p.step) * static_cast<double> (n) + std::abs (p.shift)
-                         + static_cast<double> (largestOffset) / 100.0 * std::abs (period) * 1.001;
-    arguments.withinWhole = finite && std::isfinite (reach) && period != 0.0 && std::isfinite (period)
-                            && reach / std::abs (period) < 1125899906842624.0; // 2^50
+                         + std::abs (arguments.offsetTerm);
+    arguments.withinWhole = (p.offset == nullptr || arguments.offsetsHeld) && std::isfinite (reach) && period != 0.0
+                            && std::isfinite (period) && reach / std::abs (period) < 1125899906842624.0; // 2^50
 
     switch (arguments.value)
     {
@@ -560,8 +542,6 @@ struct SideLanes
     float* steps;
 };
 
-// A sample's bits, allowed to alias the floats it is copied between.
-typedef uint32_t SampleBits __attribute__ ((may_alias));
 
 enum class LaneSteps
 {
