@@ -278,22 +278,32 @@ void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, Lf
             const bool drawsItself = ! stereo || (stereoPhase >= 0.0f ? c == 0 : c == 1);
             const int leader = stereoPhase >= 0.0f ? 0 : 1;
 
+            // Per sample: in the second half the channel arms; in the first half an armed channel
+            // disarms and takes a new value. Between those events the value holds, so the block
+            // goes from event to event, filling the stretches between.
             float* secondHalf = scratch.get();
             primitives::syncedPositions (position, primitives::SyncedValue::secondHalf, secondHalf, n);
-            for (size_t i = 0; i < n; ++i)
+            bool armed = syncedRandomArmed[c];
+            for (size_t i = 0; i < n;)
             {
-                if (secondHalf[i] != 0.0f)
-                {
-                    syncedRandomArmed[c] = true;
-                }
-                else if (syncedRandomArmed[c])
-                {
-                    syncedRandomArmed[c] = false;
-                    syncedRandomValues[c] = drawsItself ? drawRandom() : syncedRandomValues[leader];
-                }
+                size_t next = i;
+                if (armed)
+                    while (next < n && secondHalf[next] != 0.0f)
+                        ++next;
+                else
+                    while (next < n && secondHalf[next] == 0.0f)
+                        ++next;
+                primitives::fill (syncedRandomValues[c], out + i, next - i);
+                if (next == n)
+                    break;
 
-                out[i] = syncedRandomValues[c];
+                if (armed)
+                    syncedRandomValues[c] = drawsItself ? drawRandom() : syncedRandomValues[leader];
+                armed = ! armed;
+                out[next] = syncedRandomValues[c];
+                i = next + 1;
             }
+            syncedRandomArmed[c] = armed;
             break;
         }
 
