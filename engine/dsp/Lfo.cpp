@@ -107,6 +107,12 @@ SectionBiquadState* Lfo::loadedSmoother (int channel)
     if (! smoothingEnabled || channel < 0 || channel > 1 || state == nullptr)
         return nullptr;
 
+    // Every load takes the one design of the smoother's constant settings: while the smoother
+    // still holds that design, a section loaded before already has its taps (and prepare, which
+    // drops the design, starts the sections afresh).
+    if (state->initialised && smoother->holdsDesign (channel, smootherFrequency, smootherQDb, 0.0f))
+        return state;
+
     // The smoother's own section, designed and loaded as its process would.
     const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
     const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };

@@ -1224,8 +1224,12 @@ void syncedPositions (const SyncedPositions& positions, SyncedValue value, float
         return;
     // Dividing by a power of two and multiplying by its inverse give the same result, and the
     // straight (not dotted or triplet) sync rates are powers of two.
-    int exponent = 0;
-    const bool powerOfTwo = std::isfinite (positions.period) && std::frexp (positions.period, &exponent) == 0.5f;
+    // A positive power of two: a normal number without mantissa bits, or a subnormal with one.
+    uint32_t bits;
+    std::memcpy (&bits, &positions.period, sizeof (bits));
+    const uint32_t exponentField = bits >> 23, mantissa = bits & 0x7fffffu; // a sign makes the field 256 or more
+    const bool powerOfTwo = (exponentField > 0 && exponentField < 255 && mantissa == 0)
+                            || (exponentField == 0 && mantissa != 0 && (mantissa & (mantissa - 1)) == 0);
     const auto period = static_cast<double> (positions.period);
 
     kernels().syncedPositions ({ positions, value, period, 1.0 / period, static_cast<double> (positions.period * 0.5f), powerOfTwo,

@@ -781,3 +781,64 @@ TEST_F (LfoTest, SyncedBlocksAreTheSampleBySampleAlgorithm)
                 }
             }
 }
+
+TEST_F (LfoTest, SmoothingAlongsideIsTheSmoothingRenderDoesAlsoAfterAPrepareAtAnotherRate)
+{
+    // The kernel smooths its LFO blocks outside render: all together (smoothTogether), or through
+    // the sections smoothingSections hands out, run along with other work; it also reads the first
+    // smoothed value ahead (firstSmoothedSample). Each must give render's smoothing to the bit, the
+    // filter memory carried from block to block, also once a prepare at another rate has changed
+    // the smoother's design.
+    enum class Path { together, sections };
+    for (const auto path : { Path::together, Path::sections })
+    {
+        SCOPED_TRACE (path == Path::together ? "together" : "sections");
+        RandomGenerator randomFast (7), randomPlain (7);
+        Lfo fast (randomFast), plain (randomPlain);
+        const std::vector<float> freeRate (4096, 3.7f), phase (4096, 0.2f);
+        LfoParameters params;
+        params.rate = freeRate.data();
+        params.phase = phase.data();
+
+        for (const double rate : { 48000.0, 44100.0, 96000.0 }) // a prepare before each
+        {
+            for (auto* l : { &fast, &plain })
+            {
+                l->prepare (2, rate);
+                l->smoothingEnabled = true;
+                l->shape = LfoShape::square; // steps, which the smoothing shows best
+            }
+            for (const size_t n : { size_t { 64 }, size_t { 1 }, size_t { 333 }, size_t { 512 } })
+            {
+                std::vector<float> blocks[2], expected[2];
+                for (int c = 0; c < 2; ++c)
+                {
+                    blocks[c].resize (n);
+                    expected[c].resize (n);
+                    fast.renderUnsmoothed (blocks[c].data(), n, c, params);
+                    plain.render (expected[c].data(), n, c, params);
+                    ASSERT_EQ (fast.firstSmoothedSample (c, blocks[c][0]), expected[c][0]) << rate << " Hz, channel " << c;
+                }
+
+                Lfo* lfos[] = { &fast, &fast };
+                const int channels[] = { 0, 1 };
+                float* pointers[] = { blocks[0].data(), blocks[1].data() };
+                if (path == Path::together)
+                {
+                    Lfo::smoothTogether (lfos, channels, pointers, 2, n);
+                }
+                else
+                {
+                    primitives::SideSections sections;
+                    Lfo::smoothingSections (lfos, channels, pointers, 2, sections);
+                    ASSERT_EQ (sections.count, 2u);
+                    for (size_t k = 0; k < sections.count; ++k)
+                        sections.sections[k]->process (sections.buffers[k], sections.buffers[k], n);
+                }
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ (0, std::memcmp (blocks[c].data(), expected[c].data(), n * sizeof (float)))
+                        << rate << " Hz, " << n << " samples, channel " << c;
+            }
+        }
+    }
+}
