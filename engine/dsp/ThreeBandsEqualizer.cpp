@@ -165,6 +165,16 @@ void ThreeBandsEqualizer::gainChannels (const ThreeBandsEqualizerChannel* channe
     if (numSamples == 0 || count <= 0 || lowLowpass == nullptr)
         return;
 
+    // A factor of exactly 1 (a gain of 0 dB, the usual setting) gives every filtered sample back
+    // to the bit: out of the filters' arithmetic, none is a signalling NaN, nor (where denormals
+    // are flushed) a denormal that the multiplication would flush. A channel the filters hold no
+    // memory for passes unfiltered and is multiplied as ever.
+    const auto apply = [this, numSamples] (const Gain::Factors& factors, int channel, float* signal)
+    {
+        if (! factors.single || factors.factor != 1.0f || lowLowpass->sectionState (0, channel) == nullptr)
+            Gain::apply (factors, signal, numSamples);
+    };
+
     // Band by band, so that channels handed the very same gain share its factors.
     for (int band = 0; band < 3; ++band)
     {
@@ -181,13 +191,13 @@ void ThreeBandsEqualizer::gainChannels (const ThreeBandsEqualizerChannel* channe
                 worked.single = channels[i].gainFactorHeld[band];
                 worked.factor = worked.single ? *given : 1.0f;
                 worked.perSample = worked.single ? nullptr : given;
-                Gain::apply (worked, bandSignal, numSamples);
+                apply (worked, channels[i].channel, bandSignal);
                 previous = nullptr;
                 continue;
             }
             if (previous == nullptr || ! sameValues (bandGain, *previous))
                 factors = gain->factorsFor (GainParameters { bandGain }, numSamples);
-            Gain::apply (factors, bandSignal, numSamples);
+            apply (factors, channels[i].channel, bandSignal);
             previous = &bandGain;
         }
     }
