@@ -75,6 +75,7 @@ void Lfo::prepare (int newNumChannels, double newSampleRate)
     reset();
     smoother->prepare (newNumChannels, newSampleRate);
     smoother->blockSize = SampleBuffer::capacity; // the smoother works on whole blocks
+    loadedSmoothers[0] = loadedSmoothers[1] = nullptr;
 }
 
 void Lfo::reset()
@@ -103,20 +104,25 @@ void Lfo::render (float* out, size_t numSamples, int channel, const LfoParameter
 
 SectionBiquadState* Lfo::loadedSmoother (int channel)
 {
+    if (! smoothingEnabled || channel < 0 || channel > 1)
+        return nullptr;
+    if (auto* loaded = loadedSmoothers[channel])
+        return loaded;
+
     auto* state = smoother->sectionState (0, channel);
-    if (! smoothingEnabled || channel < 0 || channel > 1 || state == nullptr)
+    if (state == nullptr)
         return nullptr;
 
-    // Every load takes the one design of the smoother's constant settings: while the smoother
-    // still holds that design, a section loaded before already has its taps (and prepare, which
-    // drops the design, starts the sections afresh).
-    if (state->initialised && smoother->holdsDesign (channel, smootherFrequency, smootherQDb, 0.0f))
-        return state;
-
-    // The smoother's own section, designed and loaded as its process would.
-    const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
-    const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
-    state->load (taps);
+    // Every load takes the one design of the smoother's constant settings, so a section loaded
+    // once (here or by the smoother's own process) keeps its taps until prepare makes new ones.
+    if (! state->initialised || ! smoother->holdsDesign (channel, smootherFrequency, smootherQDb, 0.0f))
+    {
+        // The smoother's own section, designed and loaded as its process would.
+        const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
+        const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
+        state->load (taps);
+    }
+    loadedSmoothers[channel] = state;
     return state;
 }
 

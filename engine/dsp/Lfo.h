@@ -103,6 +103,8 @@ private:
     // The smoother's section for channel (0 or 1), loaded with its taps as smoothing will load it;
     // null when smoothing would leave the channel alone.
     SectionBiquadState* loadedSmoother (int channel);
+    // Each channel's smoother section once loaded; prepare, which makes new sections, forgets them.
+    SectionBiquadState* loadedSmoothers[2] = { nullptr, nullptr };
 
     RandomGenerator& random;
 
