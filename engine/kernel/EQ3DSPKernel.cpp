@@ -172,6 +172,11 @@ void EQ3DSPKernel::process (size_t numSamples, size_t offset, int busIndex)
 
 void EQ3DSPKernel::processAuxiliaryBus (size_t n, size_t offset, int busIndex)
 {
+    // The bands routed here, read once so that every channel gets the same.
+    bool routed[numBands];
+    for (int band = 0; band < numBands; ++band)
+        routed[band] = bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) == busIndex;
+
     const int channels = std::min (numChannels, maxChannels);
     for (int c = 0; c < channels; ++c)
     {
@@ -181,7 +186,7 @@ void EQ3DSPKernel::processAuxiliaryBus (size_t n, size_t offset, int busIndex)
 
         primitives::zero (out, n);
         for (int band = 0; band < numBands; ++band)
-            if (bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) == busIndex)
+            if (routed[band])
                 primitives::add (bandBuffers[static_cast<size_t> (c * numBands + band)].get(), out, out, n);
     }
 }
