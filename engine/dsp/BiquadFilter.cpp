@@ -164,6 +164,19 @@ void BiquadFilter::designPair (BiquadFilter& other, int channel, float frequency
     others = &other.store (otherDesign, frequency, q, gain);
 }
 
+bool BiquadFilter::shareDesign (int from, int to, float frequency, float q, float gain)
+{
+    if (to < 0 || to >= stateChannels || ! holdsDesign (from, frequency, q, gain))
+        return false;
+    auto& design = channelDesigns[static_cast<size_t> (to)];
+    if (! holdsDesign (to, frequency, q, gain))
+    {
+        design.coefficients = channelDesigns[static_cast<size_t> (from)].coefficients;
+        store (design, frequency, q, gain);
+    }
+    return true;
+}
+
 void BiquadFilter::process (float* buffer, size_t numSamples, int channel, const BiquadFilterParameters& params)
 {
     if (numSamples == 0 || channel < 0 || channel >= stateChannels || stateStages == 0)

@@ -78,6 +78,9 @@ public:
     // tangent taken once and, for a lowpass and a highpass, their shared terms too.
     void designPair (BiquadFilter& other, int channel, float frequency, float q, float gain,
                      const BiquadCoefficients*& mine, const BiquadCoefficients*& others);
+    // Gives channel to the design that channel from holds for these inputs, the very one designFor
+    // would make, without working it out again; false (and nothing done) when from holds none.
+    bool shareDesign (int from, int to, float frequency, float q, float gain);
 
     // What prepare built, and section stage of channel (null outside them), for callers that run
     // the sections themselves.

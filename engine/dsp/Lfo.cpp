@@ -44,73 +44,7 @@ inline float floorOf (float v) noexcept
     return selectBits (std::abs (v) < 4194304.0f, floored, v);
 }
 
-inline double floorOf (double v) noexcept
-{
-    // Only the scalar synced loop uses this; there, predictable branches beat masks.
-    constexpr double roundingMagic = 6755399441055744.0;
-    if (! (std::abs (v) < 2251799813685248.0))
-        return v;
-    const double rounded = (v + roundingMagic) - roundingMagic;
-    return rounded > v ? rounded - 1.0 : rounded;
-}
-
 inline float wrapUnit (float v) noexcept { return v - floorOf (v); }
-
-// Where each sample of a synced block falls inside the period. The position stays in double
-// precision across the block so that late song positions still advance sample by sample.
-struct SyncedPosition
-{
-    double start = 0.0;          // block start, from the host position rounded to single precision
-    double beatsPerSample = 0.0;
-    double stereoShift = 0.0;    // lag of this channel in quarter notes (0 or negative)
-    float period = 1.0f;         // quarter notes
-    const float* offset = nullptr;
-
-    // Dividing by a power of two and multiplying by its reciprocal give the same result, and the
-    // straight (not dotted or triplet) sync rates are powers of two.
-    double inversePeriod = 1.0;
-    bool periodIsPowerOfTwo = false;
-
-    void setPeriod (float newPeriod) noexcept
-    {
-        period = newPeriod;
-        int exponent = 0;
-        periodIsPowerOfTwo = std::isfinite (newPeriod) && std::frexp (newPeriod, &exponent) == 0.5f;
-        inversePeriod = 1.0 / static_cast<double> (newPeriod);
-    }
-
-    double divideByPeriod (double x) const noexcept
-    {
-        return periodIsPowerOfTwo ? x * inversePeriod : x / static_cast<double> (period);
-    }
-
-    double raw (int i) const noexcept { return start + static_cast<double> (i) * beatsPerSample + stereoShift; }
-
-    double withOffset (int i) const noexcept { return raw (i) + static_cast<double> ((offset[i] / 100.0f) * period); }
-
-    // 0 <= R < period, also before the start of the song.
-    double wrapped (double x) const noexcept
-    {
-        return x - static_cast<double> (period) * floorOf (divideByPeriod (x));
-    }
-};
-
-template <typename ValueOf>
-void renderSyncedShape (float* out, size_t n, const SyncedPosition& position, ValueOf valueOf)
-{
-    const int count = static_cast<int> (n);
-
-    if (position.offset != nullptr)
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = valueOf (position.wrapped (position.withOffset (i)));
-    }
-    else
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = valueOf (position.wrapped (position.raw (i)));
-    }
-}
 } // namespace
 
 LfoShape toLfoShape (int value) noexcept
@@ -141,6 +75,7 @@ void Lfo::prepare (int newNumChannels, double newSampleRate)
     reset();
     smoother->prepare (newNumChannels, newSampleRate);
     smoother->blockSize = SampleBuffer::capacity; // the smoother works on whole blocks
+    loadedSmoothers[0] = loadedSmoothers[1] = nullptr;
 }
 
 void Lfo::reset()
@@ -167,6 +102,52 @@ void Lfo::render (float* out, size_t numSamples, int channel, const LfoParameter
     }
 }
 
+SectionBiquadState* Lfo::loadedSmoother (int channel)
+{
+    if (! smoothingEnabled || channel < 0 || channel > 1)
+        return nullptr;
+    if (auto* loaded = loadedSmoothers[channel])
+        return loaded;
+
+    auto* state = smoother->sectionState (0, channel);
+    if (state == nullptr)
+        return nullptr;
+
+    // Every load takes the one design of the smoother's constant settings, so a section loaded
+    // once (here or by the smoother's own process) keeps its taps until prepare makes new ones.
+    if (! state->initialised || ! smoother->holdsDesign (channel, smootherFrequency, smootherQDb, 0.0f))
+    {
+        // The smoother's own section, designed and loaded as its process would.
+        const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
+        const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
+        state->load (taps);
+    }
+    loadedSmoothers[channel] = state;
+    return state;
+}
+
+float Lfo::firstSmoothedSample (int channel, float first)
+{
+    // Loading again with the same taps changes nothing, so smoothing afterwards is unaffected.
+    auto* state = loadedSmoother (channel);
+    return state != nullptr ? state->section.firstOutput (first) : first;
+}
+
+void Lfo::smoothingSections (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count,
+                             primitives::SideSections& sections)
+{
+    sections.count = 0;
+    for (size_t k = 0; k < count && sections.count < primitives::SideSections::maxSections; ++k)
+    {
+        auto* state = blocks[k] != nullptr ? lfos[k]->loadedSmoother (channels[k]) : nullptr;
+        if (state == nullptr)
+            continue;
+        sections.sections[sections.count] = &state->section;
+        sections.buffers[sections.count] = blocks[k];
+        ++sections.count;
+    }
+}
+
 void Lfo::smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
                           const primitives::SideExponentials* side)
 {
@@ -175,7 +156,6 @@ void Lfo::smoothTogether (Lfo* const* lfos, const int* channels, float* const* b
     if (n == 0)
         return;
 
-    // The smoother's own section for each block, designed and loaded as its process would.
     primitives::BiquadSection* sections[maxBlocks];
     float* buffers[maxBlocks];
     SectionBiquadState* states[maxBlocks];
@@ -183,15 +163,9 @@ void Lfo::smoothTogether (Lfo* const* lfos, const int* channels, float* const* b
 
     for (size_t k = 0; k < count && used < maxBlocks; ++k)
     {
-        auto* smoother = lfos[k]->smoother;
-        const int channel = channels[k];
-        auto* state = smoother->sectionState (0, channel);
-        if (! lfos[k]->smoothingEnabled || blocks[k] == nullptr || channel < 0 || channel > 1 || state == nullptr)
+        auto* state = blocks[k] != nullptr ? lfos[k]->loadedSmoother (channels[k]) : nullptr;
+        if (state == nullptr)
             continue;
-
-        const auto& design = smoother->designFor (channel, smootherFrequency, smootherQDb, 0.0f);
-        const float taps[6] = { design.b0, design.b1, design.b2, 1.0f, design.a1, design.a2 };
-        state->load (taps);
 
         sections[used] = &state->section;
         buffers[used] = blocks[k];
@@ -251,35 +225,44 @@ void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, Lf
     if (currentShape == LfoShape::randomSampleAndHold)
         period *= 0.5f;
 
-    SyncedPosition position;
+    primitives::SyncedPositions position;
+    // The position inside the block stays in double precision, so that late song positions
+    // still advance sample by sample.
     position.start = static_cast<double> (static_cast<float> (ppqPosition));
-    position.beatsPerSample = (1.0 / static_cast<double> (beatLength)) / sampleRate;
-    position.setPeriod (period);
+    position.step = (1.0 / static_cast<double> (beatLength)) / sampleRate;
+    position.period = period;
     position.offset = offset;
 
     // The channel chosen by the sign of the stereo phase lags by |p| periods.
     if (channel == 1 && stereoPhase >= 0.0f)
-        position.stereoShift = -static_cast<double> (stereoPhase * period);
+        position.shift = -static_cast<double> (stereoPhase * period);
     else if (channel == 0 && stereoPhase < 0.0f)
-        position.stereoShift = static_cast<double> (stereoPhase * period);
+        position.shift = static_cast<double> (stereoPhase * period);
 
-    const double halfPeriod = static_cast<double> (period * 0.5f);
-
-    // Square and random compare the position itself; the other shapes work from u = R / G, worked
-    // out here in a scalar pass and shaped afterwards in vector loops.
-    if (currentShape == LfoShape::square)
+    // Without a stereo phase channel 1 lies where channel 0 does: its shift of -0 changes no
+    // position (only a position of -0, which needs a start of -0 and a step that is not
+    // positive), so it takes channel 0's block over.
+    auto& kept = channelZeroBlock;
+    if (channel == 1 && kept.valid && stereoPhase == 0.0f && kept.start == position.start && kept.step == position.step
+        && kept.period == period && kept.shape == currentShape && kept.n == n && kept.offset == offset
+        && ! (position.start == 0.0 && std::signbit (position.start) && std::signbit (position.step))
+        && (offset == nullptr || std::memcmp (offset, channelZeroOffsets.get(), n * sizeof (float)) == 0))
     {
-        renderSyncedShape (out, n, position, [halfPeriod] (double r) { return r <= halfPeriod ? 1.0f : -1.0f; });
+        primitives::copy (channelZeroValues.get(), out, n);
+        kept.valid = false;
         return;
     }
-
-    if (currentShape != LfoShape::randomSampleAndHold)
-        renderSyncedShape (out, n, position, [&position] (double r) { return static_cast<float> (position.divideByPeriod (r)); });
+    kept.valid = false;
 
     switch (currentShape)
     {
+        case LfoShape::square:
+            primitives::syncedPositions (position, primitives::SyncedValue::firstHalf, out, n);
+            break;
+
         case LfoShape::triangle:
             // 0 at u = 0, rising.
+            primitives::syncedPositions (position, primitives::SyncedValue::fraction, out, n);
             for (size_t i = 0; i < n; ++i)
             {
                 const float t = wrapUnit (out[i] + 0.25f);
@@ -288,15 +271,14 @@ void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, Lf
             break;
 
         case LfoShape::rampUp:
+            primitives::syncedPositions (position, primitives::SyncedValue::fraction, out, n);
             scaleAndOffset (out, 2.0f, -1.0f, out, n);
             break;
 
         case LfoShape::rampDown:
+            primitives::syncedPositions (position, primitives::SyncedValue::fraction, out, n);
             for (size_t i = 0; i < n; ++i)
                 out[i] = 2.0f * (1.0f - out[i]) - 1.0f;
-            break;
-
-        case LfoShape::square:
             break;
 
         case LfoShape::randomSampleAndHold:
@@ -308,37 +290,55 @@ void Lfo::renderSynced (float* out, size_t n, int channel, float stereoPhase, Lf
             const bool drawsItself = ! stereo || (stereoPhase >= 0.0f ? c == 0 : c == 1);
             const int leader = stereoPhase >= 0.0f ? 0 : 1;
 
-            const int count = static_cast<int> (n);
-            for (int i = 0; i < count; ++i)
+            // Per sample: in the second half the channel arms; in the first half an armed channel
+            // disarms and takes a new value. Between those events the value holds, so the block
+            // goes from event to event, filling the stretches between.
+            float* secondHalf = scratch.get();
+            primitives::syncedPositions (position, primitives::SyncedValue::secondHalf, secondHalf, n);
+            bool armed = syncedRandomArmed[c];
+            for (size_t i = 0; i < n;)
             {
-                const double x = offset != nullptr ? position.withOffset (i) : position.raw (i);
-                const double r = position.wrapped (x);
+                size_t next = i;
+                if (armed)
+                    while (next < n && secondHalf[next] != 0.0f)
+                        ++next;
+                else
+                    while (next < n && secondHalf[next] == 0.0f)
+                        ++next;
+                primitives::fill (syncedRandomValues[c], out + i, next - i);
+                if (next == n)
+                    break;
 
-                if (r > halfPeriod)
-                {
-                    syncedRandomArmed[c] = true;
-                }
-                else if (syncedRandomArmed[c])
-                {
-                    syncedRandomArmed[c] = false;
+                if (armed)
                     syncedRandomValues[c] = drawsItself ? drawRandom() : syncedRandomValues[leader];
-                }
-
-                out[i] = syncedRandomValues[c];
+                armed = ! armed;
+                out[next] = syncedRandomValues[c];
+                i = next + 1;
             }
+            syncedRandomArmed[c] = armed;
             break;
         }
 
         case LfoShape::sine:
         default:
-            for (size_t i = 0; i < n; ++i)
-                out[i] = std::sin (twoPi * out[i]);
+            primitives::syncedPositions (position, primitives::SyncedValue::fraction, out, n);
+            primitives::scaledSine (out, twoPi, out, n);
             break;
+    }
+
+    if (channel == 0 && currentShape != LfoShape::randomSampleAndHold && stereoPhase >= 0.0f)
+    {
+        kept = { true, position.start, position.step, period, currentShape, n, offset };
+        primitives::copy (out, channelZeroValues.get(), n);
+        if (offset != nullptr)
+            primitives::copy (offset, channelZeroOffsets.get(), n);
     }
 }
 
 void Lfo::renderFree (float* out, size_t n, int channel, const LfoParameters& params, float stereoPhase, LfoShape currentShape, bool isSynced)
 {
+    channelZeroBlock.valid = false;
+
     if (channel == 0)
     {
         float periodMs;

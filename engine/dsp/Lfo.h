@@ -62,6 +62,13 @@ public:
     void renderUnsmoothed (float* out, size_t numSamples, int channel, const LfoParameters& params);
     static void smoothTogether (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count, size_t numSamples,
                                 const primitives::SideExponentials* side = nullptr);
+    // The smoothers' sections of up to SideSections::maxSections such blocks, loaded as
+    // smoothTogether loads them: running them over the blocks (in any company) is the smoothing.
+    static void smoothingSections (Lfo* const* lfos, const int* channels, float* const* blocks, size_t count,
+                                   primitives::SideSections& sections);
+    // The first value that smoothing (smoothTogether or render) will give a block of this channel
+    // whose first unsmoothed value is first, worked out now without touching the smoother's memory.
+    float firstSmoothedSample (int channel, float first);
 
     float freePhase = 0.0f; // cycles, 0..1
     SampleBuffer phaseRamp, levelFactors, scratch;
@@ -93,6 +100,25 @@ private:
     void renderFree (float* out, size_t n, int channel, const LfoParameters& params, float stereoPhase, LfoShape currentShape, bool isSynced);
     void runRandomTimer (size_t n, float periodMs, const float* phaseBuffer, float stereoPhase);
     float drawRandom() noexcept;
+    // The smoother's section for channel (0 or 1), loaded with its taps as smoothing will load it;
+    // null when smoothing would leave the channel alone.
+    SectionBiquadState* loadedSmoother (int channel);
+    // Each channel's smoother section once loaded; prepare, which makes new sections, forgets them.
+    SectionBiquadState* loadedSmoothers[2] = { nullptr, nullptr };
 
     RandomGenerator& random;
+
+    // Channel 0's last synced block (all shapes but random), which channel 1 takes over when it
+    // would come out the same: no stereo phase, the same positions and offsets.
+    struct SyncedBlock
+    {
+        bool valid = false;
+        double start = 0.0, step = 0.0;
+        float period = 0.0f;
+        LfoShape shape = LfoShape::sine;
+        size_t n = 0;
+        const float* offset = nullptr;
+    };
+    SyncedBlock channelZeroBlock;
+    SampleBuffer channelZeroValues, channelZeroOffsets;
 };

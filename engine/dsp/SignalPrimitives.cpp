@@ -19,8 +19,29 @@
 #include "engine/dsp/SignalPrimitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#ifndef QUILLARO_SIGNAL_PRIMITIVES_SHARED_TYPES
+#define QUILLARO_SIGNAL_PRIMITIVES_SHARED_TYPES
+namespace primitives
+{
+// A syncedPositions call as its kernels take it.
+struct SyncedArguments
+{
+    SyncedPositions positions;
+    SyncedValue value;
+    double period, inversePeriod, halfPeriod;
+    bool periodIsPowerOfTwo;
+    // Worked out by the kernel:
+    bool offsetsHeld;    // every offset has the first one's bits: one term for the block
+    double offsetTerm;   // (double) ((offset[0] / 100) * period) when held
+    bool withinWhole;    // every x / period of the block lies below 2^51 in magnitude
+};
+} // namespace primitives
+#endif
 
 HWY_BEFORE_NAMESPACE();
 namespace primitives
@@ -28,6 +49,9 @@ namespace primitives
 namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
+
+// A sample's bits, allowed to alias the floats it is copied between.
+typedef uint32_t SampleBits __attribute__ ((may_alias));
 
 // Whole vectors; a remainder is covered by one more whole vector that ends at the last element,
 // computed before the loop so that an in-place call still reads its original input, and stored
@@ -253,6 +277,164 @@ void wrappedSumKernel (const float* a, const float* b, float c, float* dst, size
     });
 }
 
+// floor (v) for doubles as the synced LFO has always worked it out: rounding through 1.5 * 2^52
+// gives the nearest whole number, one less where that overshoots, and magnitudes of 2^51 and more
+// (and NaN) count as whole already.
+template <class D, class V>
+HWY_INLINE V wholeBelow (D d, V v)
+{
+    const V magic = hn::Set (d, 6755399441055744.0);
+    const V rounded = hn::Sub (hn::Add (v, magic), magic);
+    const V floored = hn::IfThenElse (hn::Gt (rounded, v), hn::Sub (rounded, hn::Set (d, 1.0)), rounded);
+    return hn::IfThenElse (hn::Lt (hn::Abs (v), hn::Set (d, 2251799813685248.0)), floored, v);
+}
+
+enum class SyncedOffsets
+{
+    none,
+    held,     // one term for every sample
+    perSample
+};
+
+// One vector of samples from index i on, in double lanes (index holds i, i + 1, ...); the
+// offsets and results are floats. Where every x / period of the block lies below 2^51 in
+// magnitude, the rounding floor gives what Floor gives (but never -0), so Floor takes its place.
+template <SyncedValue kValue, bool kPowerOfTwo, SyncedOffsets kOffsets, bool kWithinWhole, class D>
+HWY_INLINE void syncedVector (D d, size_t i, hn::Vec<D> index, const SyncedArguments& a, float* dst)
+{
+    using V = hn::Vec<D>;
+    const hn::Rebind<float, D> df;
+    const auto& p = a.positions;
+
+    V x = hn::Add (hn::Add (hn::Set (d, p.start), product (index, hn::Set (d, p.step))), hn::Set (d, p.shift));
+    if constexpr (kOffsets == SyncedOffsets::perSample)
+    {
+        const auto shift = product (hn::Div (hn::LoadU (df, p.offset + i), hn::Set (df, 100.0f)), hn::Set (df, p.period));
+        x = hn::Add (x, hn::PromoteTo (d, shift));
+    }
+    else if constexpr (kOffsets == SyncedOffsets::held)
+    {
+        x = hn::Add (x, hn::Set (d, a.offsetTerm));
+    }
+
+    const auto divide = [&] (V v)
+    {
+        if constexpr (kPowerOfTwo)
+            return product (v, hn::Set (d, a.inversePeriod));
+        else
+            return hn::Div (v, hn::Set (d, a.period));
+    };
+    V whole;
+    if constexpr (kWithinWhole)
+        whole = hn::Add (hn::Floor (divide (x)), hn::Zero (d)); // + 0 turns a floor of -0 into 0, as rounding gives it
+    else
+        whole = wholeBelow (d, divide (x));
+    const V r = hn::Sub (x, product (hn::Set (d, a.period), whole));
+
+    V result;
+    if constexpr (kValue == SyncedValue::firstHalf)
+        result = hn::IfThenElse (hn::Le (r, hn::Set (d, a.halfPeriod)), hn::Set (d, 1.0), hn::Set (d, -1.0));
+    else if constexpr (kValue == SyncedValue::secondHalf)
+        result = hn::IfThenElse (hn::Gt (r, hn::Set (d, a.halfPeriod)), hn::Set (d, 1.0), hn::Zero (d));
+    else
+        result = divide (r);
+    hn::StoreU (hn::DemoteTo (df, result), df, dst + i);
+}
+
+template <SyncedValue kValue, bool kPowerOfTwo, SyncedOffsets kOffsets, bool kWithinWhole>
+void runSyncedPositions (const SyncedArguments& given, float* dst, size_t n)
+{
+    const SyncedArguments arguments = given; // a local copy stays in registers across the stores
+    const hn::ScalableTag<double> d;
+    const size_t lanes = hn::Lanes (d);
+    auto index = hn::Iota (d, 0.0);
+    const auto step = hn::Set (d, static_cast<double> (lanes));
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes, index = hn::Add (index, step))
+        syncedVector<kValue, kPowerOfTwo, kOffsets, kWithinWhole> (d, i, index, arguments, dst);
+    const hn::CappedTag<double, 1> one;
+    for (; i < n; ++i)
+        syncedVector<kValue, kPowerOfTwo, kOffsets, kWithinWhole> (one, i, hn::Set (one, static_cast<double> (i)), arguments, dst);
+}
+
+template <SyncedValue kValue, bool kPowerOfTwo, SyncedOffsets kOffsets>
+void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
+{
+    if (a.withinWhole)
+        runSyncedPositions<kValue, kPowerOfTwo, kOffsets, true> (a, dst, n);
+    else
+        runSyncedPositions<kValue, kPowerOfTwo, kOffsets, false> (a, dst, n);
+}
+
+template <SyncedValue kValue, bool kPowerOfTwo>
+void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
+{
+    if (a.positions.offset == nullptr)
+        runSyncedPositions<kValue, kPowerOfTwo, SyncedOffsets::none> (a, dst, n);
+    else if (a.offsetsHeld)
+        runSyncedPositions<kValue, kPowerOfTwo, SyncedOffsets::held> (a, dst, n);
+    else
+        runSyncedPositions<kValue, kPowerOfTwo, SyncedOffsets::perSample> (a, dst, n);
+}
+
+template <SyncedValue kValue>
+void runSyncedPositions (const SyncedArguments& a, float* dst, size_t n)
+{
+    if (a.periodIsPowerOfTwo)
+        runSyncedPositions<kValue, true> (a, dst, n);
+    else
+        runSyncedPositions<kValue, false> (a, dst, n);
+}
+
+// Whether every offset has the first one's bits.
+bool offsetsHeld (const float* offset, size_t n)
+{
+    const hn::ScalableTag<uint32_t> d;
+    const size_t lanes = hn::Lanes (d);
+    uint32_t first;
+    std::memcpy (&first, offset, sizeof (first));
+    const auto* bits = reinterpret_cast<const SampleBits*> (offset);
+    auto differs = hn::Zero (d);
+    size_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        differs = hn::Or (differs, hn::Xor (hn::LoadU (d, bits + i), hn::Set (d, first)));
+    uint32_t differsTail = 0;
+    for (; i < n; ++i)
+        differsTail |= bits[i] ^ first;
+    return differsTail == 0 && hn::AllTrue (d, hn::Eq (differs, hn::Zero (d)));
+}
+
+void syncedPositionsKernel (const SyncedArguments& given, float* dst, size_t n)
+{
+    SyncedArguments arguments = given;
+    const auto& p = arguments.positions;
+
+    // Offsets that all have the first one's bits give every sample the same term.
+    arguments.offsetsHeld = p.offset != nullptr && offsetsHeld (p.offset, n);
+    if (arguments.offsetsHeld)
+        arguments.offsetTerm = static_cast<double> ((p.offset[0] / 100.0f) * p.period);
+
+    // How far from zero x can get in this block, with room to spare for rounding; offsets that
+    // change within the block (an automated offset) keep the rounding floor.
+    const double period = arguments.period;
+    const double reach = std::abs (p.start) + std::abs (p.step) * static_cast<double> (n) + std::abs (p.shift)
+                         + std::abs (arguments.offsetTerm);
+    arguments.withinWhole = (p.offset == nullptr || arguments.offsetsHeld) && std::isfinite (reach) && period != 0.0
+                            && std::isfinite (period) && reach / std::abs (period) < 1125899906842624.0; // 2^50
+
+    switch (arguments.value)
+    {
+        case SyncedValue::firstHalf: runSyncedPositions<SyncedValue::firstHalf> (arguments, dst, n); break;
+        case SyncedValue::secondHalf: runSyncedPositions<SyncedValue::secondHalf> (arguments, dst, n); break;
+        case SyncedValue::fraction: default: runSyncedPositions<SyncedValue::fraction> (arguments, dst, n); break;
+    }
+}
+
+void scaledSineKernel (const float* src, float scale, float* dst, size_t n)
+{
+    forEachVector (src, dst, n, [scale] (auto d, auto v) { return hn::Sin (d, product (v, hn::Set (d, scale))); });
+}
+
 void multiplyAddScalarKernel (const float* a, float x, const float* b, float* dst, size_t n)
 {
     const hn::ScalableTag<float> d;
@@ -320,9 +502,12 @@ void biquadSectionsKernel (BiquadSection* const* sections, float* const* buffers
 }
 
 void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                           size_t n, size_t subBlockLength, size_t phase, float*)
+                           size_t n, size_t subBlockLength, size_t phase, float*, const SideSections* side)
 {
     processCrossoversFilterByFilter (channels, numChannels, taps, n, subBlockLength, phase);
+    if (side != nullptr)
+        for (size_t k = 0; k < side->count; ++k)
+            side->sections[k]->process (side->buffers[k], side->buffers[k], n);
 }
 #else
 //==============================================================================
@@ -332,8 +517,31 @@ void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels
 // Only Mul, Add and Sub are used and every product is rounded on its own (see product), so no
 // target fuses them: every lane rounds exactly as the scalar section below does.
 
-// A sample's bits, allowed to alias the floats it is copied between.
-typedef uint32_t SampleBits __attribute__ ((may_alias));
+// rows[k] lane j becomes rows[j] lane k.
+template <class D, class V>
+HWY_INLINE void transpose4 (D d, V (&rows)[4])
+{
+    const V t0 = hn::InterleaveLower (d, rows[0], rows[1]);
+    const V t1 = hn::InterleaveLower (d, rows[2], rows[3]);
+    const V t2 = hn::InterleaveUpper (d, rows[0], rows[1]);
+    const V t3 = hn::InterleaveUpper (d, rows[2], rows[3]);
+    rows[0] = hn::ConcatLowerLower (d, t1, t0);
+    rows[1] = hn::ConcatUpperUpper (d, t1, t0);
+    rows[2] = hn::ConcatLowerLower (d, t3, t2);
+    rows[3] = hn::ConcatUpperUpper (d, t3, t2);
+}
+
+// Side sections that run along with the crossover lanes (see SideSections), four lanes of one
+// vector, one step per crossover step on the samples transposed into steps, 4 floats a sample.
+struct SideLanes
+{
+    using D = hn::FixedTag<float, 4>;
+    using V = hn::Vec<D>;
+    HWY_ALIGN float b0[4], b1[4], b2[4], a1[4], a2[4];
+    V s1, s2;
+    float* steps;
+};
+
 
 enum class LaneSteps
 {
@@ -377,10 +585,10 @@ HWY_INLINE void storeLanes (hn::Vec<hn::FixedTag<float, kLanes>> v, float* first
 //   y = b0 x + s1;  s1 = (b1 x - a1 y) + s2;  s2 = b2 x - a2 y.
 // Each step's outputs go straight from its stored vector to the band buffers of the channels a
 // and b (the same channel with four lanes).
-template <LaneSteps mode, bool b2IsB0, size_t kLanes, class V, class M>
+template <LaneSteps mode, bool b2IsB0, bool kSide, size_t kLanes, class V, class M>
 HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel& a, const CrossoverLaneChannel& b,
                               float* steps, M feedLanes, V b0, V b1, V b2, V a1, V a2,
-                              V (&s1)[crossover::numSections], V (&s2)[crossover::numSections])
+                              V (&s1)[crossover::numSections], V (&s2)[crossover::numSections], SideLanes& side)
 {
     const hn::FixedTag<float, kLanes> d;
     const hn::FixedTag<float, 4> d4;
@@ -395,6 +603,14 @@ HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel
     float* const lowB = b.low;
     float* const highB = b.high;
     float* const midB = b.mid;
+
+    // The side sections' memory in locals for the loop.
+    typename SideLanes::V sideS1, sideS2;
+    if constexpr (kSide)
+    {
+        sideS1 = side.s1;
+        sideS2 = side.s2;
+    }
 
     for (size_t i = from; i < to; ++i)
     {
@@ -422,6 +638,22 @@ HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel
         else
         {
             (void) feedLanes;
+        }
+
+        if constexpr (kSide && mode != LaneSteps::feedOnly)
+        {
+            // One step of the side sections on sample i: BiquadSection::process per lane. Its
+            // recurrence overlaps the crossovers' instead of running after them.
+            const SideLanes::D d4s;
+            const auto sx = hn::LoadU (d4s, side.steps + i * 4);
+            const auto sy = hn::Add (product (hn::Load (d4s, side.b0), sx), sideS1);
+            sideS1 = hn::Add (hn::Sub (product (hn::Load (d4s, side.b1), sx), product (hn::Load (d4s, side.a1), sy)), sideS2);
+            sideS2 = hn::Sub (product (hn::Load (d4s, side.b2), sx), product (hn::Load (d4s, side.a2), sy));
+            hn::StoreU (sy, d4s, side.steps + i * 4);
+        }
+        else
+        {
+            (void) side;
         }
 
         for (int s = 0; s < crossover::numSections; ++s)
@@ -459,12 +691,25 @@ HWY_INLINE void runLaneSteps (size_t from, size_t to, const CrossoverLaneChannel
         (void) highB;
         (void) midB;
     }
+
+    if constexpr (kSide)
+    {
+        side.s1 = sideS1;
+        side.s2 = sideS2;
+    }
+    else
+    {
+        (void) sideS1;
+        (void) sideS2;
+    }
 }
 
-// Channels first and first + kLanes / 4 - 1 through all their steps.
-template <size_t kLanes>
+// Channels first and first + kLanes / 4 - 1 through all their steps, the side sections (if any)
+// along with them.
+template <size_t kLanes, bool kSide>
 HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t first, size_t numChannels,
-                                   const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase, float* scratch)
+                                   const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase, float* scratch,
+                                   const SideSections* sideSections)
 {
     using D = hn::FixedTag<float, kLanes>;
     using V = hn::Vec<D>;
@@ -489,6 +734,55 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
     {
         s1[s] = loadLanes<kLanes> (a.state->s1[s], b.state->s1[s]);
         s2[s] = loadLanes<kLanes> (a.state->s2[s], b.state->s2[s]);
+    }
+
+    // The side sections' samples, transposed into step vectors after the crossovers' scratch.
+    SideLanes side {};
+    if constexpr (kSide)
+    {
+        const SideLanes::D d4s;
+        HWY_ALIGN float c0[4] = {}, c1[4] = {}, c2[4] = {}, e1[4] = {}, e2[4] = {}, m1[4] = {}, m2[4] = {};
+        const size_t count = sideSections->count;
+        for (size_t k = 0; k < count; ++k)
+        {
+            const auto* section = sideSections->sections[k];
+            c0[k] = section->b0;
+            c1[k] = section->b1;
+            c2[k] = section->b2;
+            e1[k] = section->a1;
+            e2[k] = section->a2;
+            m1[k] = section->delay[0];
+            m2[k] = section->delay[1];
+        }
+        for (size_t k = 0; k < 4; ++k)
+        {
+            side.b0[k] = c0[k];
+            side.b1[k] = c1[k];
+            side.b2[k] = c2[k];
+            side.a1[k] = e1[k];
+            side.a2[k] = e2[k];
+        }
+        side.s1 = hn::Load (d4s, m1);
+        side.s2 = hn::Load (d4s, m2);
+        side.steps = scratch + crossover::stepsSize (n);
+
+        size_t gathered = 0;
+        for (; gathered + 4 <= n; gathered += 4)
+        {
+            SideLanes::V rows[4];
+            for (size_t k = 0; k < 4; ++k)
+                rows[k] = k < count ? hn::LoadU (d4s, sideSections->buffers[k] + gathered) : hn::Zero (d4s);
+            transpose4 (d4s, rows);
+            for (size_t j = 0; j < 4; ++j)
+                hn::StoreU (rows[j], d4s, side.steps + (gathered + j) * 4);
+        }
+        for (size_t k = 0; k < 4; ++k)
+            for (size_t j = gathered; j < n; ++j)
+                side.steps[j * 4 + k] = k < count ? sideSections->buffers[k][j] : 0.0f;
+    }
+    else
+    {
+        (void) sideSections;
     }
 
     // Taps for a stretch: the input lanes from sub-block k, the midLowpass lane from feedK.
@@ -544,9 +838,9 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
         if (inputsRun && feedRuns)
         {
             if (b2IsB0)
-                runLaneSteps<LaneSteps::all, true, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::all, true, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
             else
-                runLaneSteps<LaneSteps::all, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::all, false, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
         }
         else
         {
@@ -559,9 +853,9 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
             }
 
             if (inputsRun)
-                runLaneSteps<LaneSteps::inputsOnly, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::inputsOnly, false, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
             else
-                runLaneSteps<LaneSteps::feedOnly, false, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2);
+                runLaneSteps<LaneSteps::feedOnly, false, kSide, kLanes> (i, next, a, b, steps, feedLanes, b0, b1, b2, a1, a2, s1, s2, side);
 
             for (int s = 0; s < numSections; ++s)
             {
@@ -577,20 +871,34 @@ HWY_INLINE void runCrossoverLanes (const CrossoverLaneChannel* channels, size_t 
         storeLanes<kLanes> (s1[s], a.state->s1[s], b.state->s1[s]);
         storeLanes<kLanes> (s2[s], a.state->s2[s], b.state->s2[s]);
     }
-}
 
-// rows[k] lane j becomes rows[j] lane k.
-template <class D, class V>
-HWY_INLINE void transpose4 (D d, V (&rows)[4])
-{
-    const V t0 = hn::InterleaveLower (d, rows[0], rows[1]);
-    const V t1 = hn::InterleaveLower (d, rows[2], rows[3]);
-    const V t2 = hn::InterleaveUpper (d, rows[0], rows[1]);
-    const V t3 = hn::InterleaveUpper (d, rows[2], rows[3]);
-    rows[0] = hn::ConcatLowerLower (d, t1, t0);
-    rows[1] = hn::ConcatUpperUpper (d, t1, t0);
-    rows[2] = hn::ConcatLowerLower (d, t3, t2);
-    rows[3] = hn::ConcatUpperUpper (d, t3, t2);
+    if constexpr (kSide)
+    {
+        const SideLanes::D d4s;
+        const size_t count = sideSections->count;
+        size_t scattered = 0;
+        for (; scattered + 4 <= n; scattered += 4)
+        {
+            SideLanes::V rows[4];
+            for (size_t j = 0; j < 4; ++j)
+                rows[j] = hn::LoadU (d4s, side.steps + (scattered + j) * 4);
+            transpose4 (d4s, rows);
+            for (size_t k = 0; k < count; ++k)
+                hn::StoreU (rows[k], d4s, sideSections->buffers[k] + scattered);
+        }
+        for (size_t k = 0; k < count; ++k)
+            for (size_t j = scattered; j < n; ++j)
+                sideSections->buffers[k][j] = side.steps[j * 4 + k];
+
+        HWY_ALIGN float m1[4], m2[4];
+        hn::Store (side.s1, d4s, m1);
+        hn::Store (side.s2, d4s, m2);
+        for (size_t k = 0; k < count; ++k)
+        {
+            sideSections->sections[k]->delay[0] = m1[k];
+            sideSections->sections[k]->delay[1] = m2[k];
+        }
+    }
 }
 
 // Up to kLanes sections, one per lane. The samples are gathered into step vectors and scattered
@@ -749,17 +1057,29 @@ void biquadSectionsKernel (BiquadSection* const* sections, float* const* buffers
         finishSideExponentials (*side, 0, n);
 }
 
+template <size_t kLanes>
+HWY_INLINE void runCrossoverLanesWith (const CrossoverLaneChannel* channels, size_t first, size_t numChannels,
+                                       const CrossoverLaneTaps* taps, size_t n, size_t subBlockLength, size_t phase,
+                                       float* scratch, const SideSections* side)
+{
+    if (side != nullptr && side->count > 0)
+        runCrossoverLanes<kLanes, true> (channels, first, numChannels, taps, n, subBlockLength, phase, scratch, side);
+    else
+        runCrossoverLanes<kLanes, false> (channels, first, numChannels, taps, n, subBlockLength, phase, scratch, nullptr);
+}
+
 void crossoverLanesKernel (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                           size_t n, size_t subBlockLength, size_t phase, float* scratch)
+                           size_t n, size_t subBlockLength, size_t phase, float* scratch, const SideSections* side)
 {
     const auto count = static_cast<size_t> (numChannels);
 #if HWY_TARGET == HWY_AVX2
     if (count == 2)
-        runCrossoverLanes<8> (channels, 0, count, taps, n, subBlockLength, phase, scratch);
+        runCrossoverLanesWith<8> (channels, 0, count, taps, n, subBlockLength, phase, scratch, side);
     else
 #endif
+        // The first channel's run takes the side sections along.
         for (size_t c = 0; c < count; ++c)
-            runCrossoverLanes<4> (channels, c, count, taps, n, subBlockLength, phase, scratch);
+            runCrossoverLanesWith<4> (channels, c, count, taps, n, subBlockLength, phase, scratch, c == 0 ? side : nullptr);
 }
 #endif // HWY_TARGET == HWY_SCALAR
 } // namespace HWY_NAMESPACE
@@ -768,6 +1088,7 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -778,7 +1099,8 @@ namespace
 using UnaryFunction = void (*) (const float*, float*, size_t);
 using ConstantFunction = void (*) (const float*, float, float*, size_t);
 using BinaryFunction = void (*) (const float*, const float*, float*, size_t);
-using CrossoverFunction = void (*) (const CrossoverLaneChannel*, int, const CrossoverLaneTaps*, size_t, size_t, size_t, float*);
+using CrossoverFunction = void (*) (const CrossoverLaneChannel*, int, const CrossoverLaneTaps*, size_t, size_t, size_t, float*,
+                                    const SideSections*);
 using SectionsFunction = void (*) (BiquadSection* const*, float* const*, size_t, size_t, const SideExponentials*);
 using ClipFunction = void (*) (const float*, float, float, float*, size_t);
 using MultiplyAddFunction = void (*) (const float*, const float*, const float*, float*, size_t);
@@ -789,6 +1111,8 @@ using ScaledExponentialFunction = void (*) (const float*, float, float, float*, 
 using ScaledCosineFunction = void (*) (const float*, float, float, float*, size_t);
 using ClippedRampFunction = void (*) (float, float, float, float, float*, size_t);
 using AccumulateFunction = void (*) (float*, const float*, float, float*, size_t);
+using SyncedFunction = void (*) (const SyncedArguments&, float*, size_t);
+using ScaledSineFunction = void (*) (const float*, float, float*, size_t);
 
 struct Kernels
 {
@@ -807,6 +1131,8 @@ struct Kernels
     ScaledCosineFunction scaledCosine;
     ClippedRampFunction clippedRamp;
     AccumulateFunction scaleAndAccumulate;
+    SyncedFunction syncedPositions;
+    ScaledSineFunction scaledSine;
 };
 
 #define QUILLARO_KERNELS(in, label)                                                           \
@@ -817,7 +1143,7 @@ struct Kernels
               &in (scaleAndOffsetKernel), &in (multiplyAddKernel), &in (multiplyAddScalarKernel),                    \
               &in (wrappedRampKernel), &in (wrappedSumKernel), &in (scaledExponentialKernel),     \
               &in (scaledCosineKernel), &in (clippedRampKernel),                                 \
-              &in (scaleAndAccumulateKernel) }
+              &in (scaleAndAccumulateKernel), &in (syncedPositionsKernel), &in (scaledSineKernel) }
 #define QUILLARO_IN_AVX2(function) N_AVX2::function
 #define QUILLARO_IN_SSE4(function) N_SSE4::function
 
@@ -890,6 +1216,26 @@ void scaledExponential (const float* src, float inScale, float outScale, float* 
 void scaledCosine (const float* src, float scale, float offset, float* dst, size_t n) { kernels().scaledCosine (src, scale, offset, dst, n); }
 void clippedRamp (float start, float step, float lo, float hi, float* dst, size_t n) { kernels().clippedRamp (start, step, lo, hi, dst, n); }
 void scaleAndAccumulate (float* signal, const float* scale, float depth, float* target, size_t n) { kernels().scaleAndAccumulate (signal, scale, depth, target, n); }
+void scaledSine (const float* src, float scale, float* dst, size_t n) { kernels().scaledSine (src, scale, dst, n); }
+
+void syncedPositions (const SyncedPositions& positions, SyncedValue value, float* dst, size_t n)
+{
+    if (n == 0)
+        return;
+    // Dividing by a power of two and multiplying by its inverse give the same result, and the
+    // straight (not dotted or triplet) sync rates are powers of two.
+    // A positive power of two: a normal number without mantissa bits, or a subnormal with one.
+    uint32_t bits;
+    std::memcpy (&bits, &positions.period, sizeof (bits));
+    const uint32_t exponentField = bits >> 23, mantissa = bits & 0x7fffffu; // a sign makes the field 256 or more
+    const bool powerOfTwo = (exponentField > 0 && exponentField < 255 && mantissa == 0)
+                            || (exponentField == 0 && mantissa != 0 && (mantissa & (mantissa - 1)) == 0);
+    const auto period = static_cast<double> (positions.period);
+
+    kernels().syncedPositions ({ positions, value, period, 1.0 / period, static_cast<double> (positions.period * 0.5f), powerOfTwo,
+                                 false, 0.0, false },
+                               dst, n);
+}
 
 void add (const float* a, const float* b, float* dst, size_t n) { kernels().add (a, b, dst, n); }
 void subtract (const float* a, const float* b, float* dst, size_t n) { kernels().subtract (a, b, dst, n); }
@@ -901,11 +1247,12 @@ void exponential (const float* src, float* dst, size_t n) { kernels().exponentia
 void cosine (const float* src, float* dst, size_t n) { kernels().cosine (src, dst, n); }
 
 void processCrossoverLanes (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                            size_t n, size_t subBlockLength, size_t phase, float* scratch)
+                            size_t n, size_t subBlockLength, size_t phase, float* scratch, const SideSections* side)
 {
     if (n == 0 || numChannels < 1 || numChannels > 2 || subBlockLength == 0)
         return;
-    kernels().crossoverLanes (channels, numChannels, taps, n, subBlockLength, phase, scratch);
+    kernels().crossoverLanes (channels, numChannels, taps, n, subBlockLength, phase, scratch,
+                              side != nullptr && side->count > 0 ? side : nullptr);
 }
 
 void processBiquadSections (BiquadSection* const* sections, float* const* buffers, size_t count, size_t n)
@@ -967,6 +1314,8 @@ void BiquadSection::process (const float* src, float* dst, size_t n)
     delay[0] = s1;
     delay[1] = s2;
 }
+
+float BiquadSection::firstOutput (float x) const { return b0 * x + delay[0]; }
 
 namespace
 {

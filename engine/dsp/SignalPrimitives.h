@@ -47,6 +47,31 @@ void scaledExponential (const float* src, float inScale, float outScale, float* 
 void cosine (const float* src, float* dst, size_t n);             // dst = cos (src), within 3 ulp, |src| <= 39000
 // dst = cos (src * scale + offset), the product rounded on its own: scaleAndOffset, then cosine.
 void scaledCosine (const float* src, float scale, float offset, float* dst, size_t n);
+// dst = sin (src * scale), the product rounded on its own; within 3 ulp, |src * scale| <= 39000.
+void scaledSine (const float* src, float scale, float* dst, size_t n);
+
+// Where the samples of a block of a tempo-synced LFO fall in its period, in double precision:
+//   x = (start + i * step) + shift, plus (double) ((offset[i] / 100) * period) with offsets,
+//   R = x - period * floor (x / period), so 0 <= R < period also before the song's start.
+// floor (v) is worked out by rounding through 1.5 * 2^52 (magnitudes of 2^51 and more count as
+// whole); x / period is a multiplication by the inverse where period is a power of two (the same
+// result).
+struct SyncedPositions
+{
+    double start = 0.0; // quarter notes
+    double step = 0.0;  // quarter notes per sample
+    double shift = 0.0; // quarter notes
+    const float* offset = nullptr; // percent of a period per sample, or null
+    float period = 1.0f;           // quarter notes
+};
+enum class SyncedValue
+{
+    fraction,  // (float) (R / period)
+    firstHalf, // 1 where R <= period * 0.5, else -1
+    secondHalf // 1 where R > period * 0.5, else 0
+};
+void syncedPositions (const SyncedPositions& positions, SyncedValue value, float* dst, size_t n);
+
 // dst[i] = start - i * step (the product rounded on its own), then clipped to lo..hi as clip does.
 void clippedRamp (float start, float step, float lo, float hi, float* dst, size_t n);
 
@@ -70,6 +95,8 @@ struct BiquadSection
     void initialise (const float* taps, const float* delayLine);
     void getDelayLine (float* delayLine) const;
     void process (const float* src, float* dst, size_t n);
+    // The output process would give for a first input x, without changing the section.
+    float firstOutput (float x) const;
 };
 
 // Runs numSections sections in series over n samples in one pass: the result and the sections'
@@ -111,8 +138,10 @@ constexpr int numFilters = 4;  // lanes: lowLowpass, midHighpass, highHighpass, 
 constexpr int numSections = 4; // per filter
 constexpr size_t lag = 4;      // samples the midLowpass lane runs behind
 
-// Floats of scratch that processCrossoverLanes needs for n samples (any number of channels).
-constexpr size_t scratchSize (size_t n) { return (n + lag) * 8; }
+// Floats of scratch that processCrossoverLanes needs for n samples (any number of channels): the
+// crossover steps, then the side sections' steps.
+constexpr size_t stepsSize (size_t n) { return (n + lag) * 8; }
+constexpr size_t scratchSize (size_t n) { return stepsSize (n) + n * 4; }
 } // namespace crossover
 
 // One channel's filter memory: s1/s2 of section s of filter f at [s][f], as BiquadSection's
@@ -139,12 +168,26 @@ struct CrossoverLaneChannel
     float* high;
 };
 
+// Up to four independent sections, each in place over its own n samples, to run along with the
+// crossover lanes: their recurrences then overlap the crossovers' instead of running after them.
+// Each comes out bit-identical to BiquadSection::process over its buffer.
+struct SideSections
+{
+    static constexpr size_t maxSections = 4;
+    BiquadSection* sections[maxSections] = {};
+    float* buffers[maxSections] = {};
+    size_t count = 0;
+};
+
 // Filters n samples of numChannels (1 or 2) channels. Sub-blocks are subBlockLength (>= 1)
 // samples long and sample 0 lies `phase` samples into the first one; taps[k * numChannels + c]
 // holds channel c's taps for the k-th sub-block the call touches. The outputs must not overlap
 // the inputs or the scratch; scratch holds crossover::scratchSize (n) floats, 32-byte aligned.
+// The side sections, if given, run over the same n samples, step for step with the crossovers;
+// their buffers must not overlap anything else.
 void processCrossoverLanes (const CrossoverLaneChannel* channels, int numChannels, const CrossoverLaneTaps* taps,
-                            size_t n, size_t subBlockLength, size_t phase, float* scratch);
+                            size_t n, size_t subBlockLength, size_t phase, float* scratch,
+                            const SideSections* side = nullptr);
 
 // The same filtering one filter after another through processBiquadCascade, without scratch:
 // the path of processors without SSE4, and the lanes' reference.

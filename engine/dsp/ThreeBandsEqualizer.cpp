@@ -100,9 +100,22 @@ bool ThreeBandsEqualizer::runsInLanes() const noexcept
 
 void ThreeBandsEqualizer::processChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples)
 {
-    if (numSamples == 0 || count <= 0 || lowLowpass == nullptr)
-        return;
+    splitChannels (channels, count, numSamples);
+    gainChannels (channels, count, numSamples);
+}
+
+void ThreeBandsEqualizer::splitChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples,
+                                         const primitives::SideSections* side)
+{
     numSamples = std::min (numSamples, SampleBuffer::capacity);
+    if (side != nullptr && side->count == 0)
+        side = nullptr;
+    if (numSamples == 0 || count <= 0 || lowLowpass == nullptr)
+    {
+        if (side != nullptr && numSamples > 0)
+            primitives::processBiquadSections (side->sections, side->buffers, side->count, numSamples);
+        return;
+    }
 
     for (auto* filter : { lowLowpass, highHighpass, midLowpass, midHighpass })
         filter->blockSize = blockSize;
@@ -131,12 +144,36 @@ void ThreeBandsEqualizer::processChannels (const ThreeBandsEqualizerChannel* cha
         pair[paired++] = channel;
         if (paired == 2)
         {
-            splitInLanes (pair, 2, numSamples, subBlockLength);
+            splitInLanes (pair, 2, numSamples, subBlockLength, side);
+            side = nullptr;
             paired = 0;
         }
     }
     if (paired == 1)
-        splitInLanes (pair, 1, numSamples, subBlockLength);
+    {
+        splitInLanes (pair, 1, numSamples, subBlockLength, side);
+        side = nullptr;
+    }
+    // No channel went through the lanes: the side sections run on their own.
+    if (side != nullptr)
+        primitives::processBiquadSections (side->sections, side->buffers, side->count, numSamples);
+}
+
+void ThreeBandsEqualizer::gainChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples)
+{
+    numSamples = std::min (numSamples, SampleBuffer::capacity);
+    if (numSamples == 0 || count <= 0 || lowLowpass == nullptr)
+        return;
+
+    // A factor of exactly 1 (a gain of 0 dB, the usual setting) gives every filtered sample back
+    // to the bit: out of the filters' arithmetic, none is a signalling NaN, nor (where denormals
+    // are flushed) a denormal that the multiplication would flush. A channel the filters hold no
+    // memory for passes unfiltered and is multiplied as ever.
+    const auto apply = [this, numSamples] (const Gain::Factors& factors, int channel, float* signal)
+    {
+        if (! factors.single || factors.factor != 1.0f || lowLowpass->sectionState (0, channel) == nullptr)
+            Gain::apply (factors, signal, numSamples);
+    };
 
     // Band by band, so that channels handed the very same gain share its factors.
     for (int band = 0; band < 3; ++band)
@@ -150,16 +187,17 @@ void ThreeBandsEqualizer::processChannels (const ThreeBandsEqualizerChannel* cha
             float* const bandSignal = band == 0 ? channels[i].low : (band == 1 ? channels[i].mid : channels[i].high);
             if (const float* given = channels[i].gainFactors[band])
             {
-                Gain::Factors perSample;
-                perSample.single = false;
-                perSample.perSample = given;
-                Gain::apply (perSample, bandSignal, numSamples);
+                Gain::Factors worked;
+                worked.single = channels[i].gainFactorHeld[band];
+                worked.factor = worked.single ? *given : 1.0f;
+                worked.perSample = worked.single ? nullptr : given;
+                apply (worked, channels[i].channel, bandSignal);
                 previous = nullptr;
                 continue;
             }
             if (previous == nullptr || ! sameValues (bandGain, *previous))
                 factors = gain->factorsFor (GainParameters { bandGain }, numSamples);
-            Gain::apply (factors, bandSignal, numSamples);
+            apply (factors, channels[i].channel, bandSignal);
             previous = &bandGain;
         }
     }
@@ -191,11 +229,75 @@ void ThreeBandsEqualizer::splitFilterByFilter (const ThreeBandsEqualizerChannel&
     highHighpass->process (channel.high, numSamples, channel.channel, highCrossover);
 }
 
-void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength)
+void ThreeBandsEqualizer::designLaneTaps (const ThreeBandsEqualizerChannel* channels, size_t channelCount, size_t subBlockStart,
+                                          primitives::CrossoverLaneTaps* taps)
 {
     // In lane order; midHighpass and lowLowpass follow the low crossover, the others the high one.
     BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
 
+    // The design from the frequency at the sub-block's first sample. Lanes 0 and 1 follow the low
+    // crossover, lanes 2 and 3 the high one: a pair that redesigns takes the tangent once.
+    for (size_t c = 0; c < channelCount; ++c)
+    {
+        const auto& params = *channels[c].params;
+        const int channel = channels[c].channel;
+        auto& channelTaps = taps[c];
+        for (int pairStart = 0; pairStart < numFilters; pairStart += 2)
+        {
+            const float frequency = (pairStart == 0 ? params.lowFrequency : params.highFrequency).at (subBlockStart);
+            BiquadFilter* const first = filters[pairStart];
+            BiquadFilter* const second = filters[pairStart + 1];
+
+            // The second channel of a pair at the first one's frequency (no LFO moving them
+            // apart) takes its designs over instead of working them out again.
+            if (c == 1)
+            {
+                const auto& previous = *channels[0].params;
+                const int firstChannel = channels[0].channel;
+                const float previousFrequency = (pairStart == 0 ? previous.lowFrequency : previous.highFrequency).at (subBlockStart);
+                if (previousFrequency == frequency
+                    && first->shareDesign (firstChannel, channel, frequency, crossoverQDb, 0.0f)
+                    && second->shareDesign (firstChannel, channel, frequency, crossoverQDb, 0.0f))
+                {
+                    for (int f = pairStart; f < pairStart + 2; ++f)
+                    {
+                        channelTaps.b0[f] = taps[0].b0[f];
+                        channelTaps.b1[f] = taps[0].b1[f];
+                        channelTaps.b2[f] = taps[0].b2[f];
+                        channelTaps.a1[f] = taps[0].a1[f];
+                        channelTaps.a2[f] = taps[0].a2[f];
+                    }
+                    continue;
+                }
+            }
+
+            const BiquadCoefficients* designs[2];
+            if (first->coefficients.sampleRate == second->coefficients.sampleRate)
+            {
+                first->designPair (*second, channel, frequency, crossoverQDb, 0.0f, designs[0], designs[1]);
+            }
+            else
+            {
+                designs[0] = &first->designFor (channel, frequency, crossoverQDb, 0.0f);
+                designs[1] = &second->designFor (channel, frequency, crossoverQDb, 0.0f);
+            }
+
+            for (int f = pairStart; f < pairStart + 2; ++f)
+            {
+                const auto& design = *designs[f - pairStart];
+                channelTaps.b0[f] = design.b0;
+                channelTaps.b1[f] = design.b1;
+                channelTaps.b2[f] = design.b2;
+                channelTaps.a1[f] = design.a1;
+                channelTaps.a2[f] = design.a2;
+            }
+        }
+    }
+}
+
+void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength,
+                                        const primitives::SideSections* side)
+{
     auto* states = laneStates;
     auto* lastTaps = lastLaneTaps;
     for (int c = 0; c < count; ++c)
@@ -209,53 +311,29 @@ void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channe
         const size_t firstBlock = position / subBlockLength;
         const size_t lastBlock = (position + length - 1) / subBlockLength;
 
-        // Each sub-block's design from the frequency at its first sample; a sub-block begun in
-        // the previous stretch finds its design unchanged. Lanes 0 and 1 follow the low
-        // crossover, lanes 2 and 3 the high one: a pair that redesigns takes the tangent once.
+        // Every sub-block's design; a sub-block begun in the previous stretch finds its design
+        // unchanged.
         for (size_t k = firstBlock; k <= lastBlock; ++k)
-        {
-            for (size_t c = 0; c < channelCount; ++c)
-            {
-                const auto& params = *channels[c].params;
-                const int channel = channels[c].channel;
-                auto& taps = laneTaps[(k - firstBlock) * channelCount + c];
-                for (int pairStart = 0; pairStart < numFilters; pairStart += 2)
-                {
-                    const float frequency = (pairStart == 0 ? params.lowFrequency : params.highFrequency).at (k * subBlockLength);
-                    BiquadFilter* const first = filters[pairStart];
-                    BiquadFilter* const second = filters[pairStart + 1];
-                    const BiquadCoefficients* designs[2];
-                    if (first->coefficients.sampleRate == second->coefficients.sampleRate)
-                    {
-                        first->designPair (*second, channel, frequency, crossoverQDb, 0.0f, designs[0], designs[1]);
-                    }
-                    else
-                    {
-                        designs[0] = &first->designFor (channel, frequency, crossoverQDb, 0.0f);
-                        designs[1] = &second->designFor (channel, frequency, crossoverQDb, 0.0f);
-                    }
-
-                    for (int f = pairStart; f < pairStart + 2; ++f)
-                    {
-                        const auto& design = *designs[f - pairStart];
-                        taps.b0[f] = design.b0;
-                        taps.b1[f] = design.b1;
-                        taps.b2[f] = design.b2;
-                        taps.a1[f] = design.a1;
-                        taps.a2[f] = design.a2;
-                    }
-                }
-            }
-        }
+            designLaneTaps (channels, channelCount, k * subBlockLength, &laneTaps[(k - firstBlock) * channelCount]);
 
         primitives::CrossoverLaneChannel lanes[2];
         for (size_t c = 0; c < channelCount; ++c)
         {
             const auto& channel = channels[c];
             lanes[c] = { &states[c], channel.input + position, channel.low + position, channel.mid + position, channel.high + position };
-            lastTaps[c] = laneTaps[(lastBlock - firstBlock) * channelCount + c];
         }
-        primitives::processCrossoverLanes (lanes, count, laneTaps.data(), length, subBlockLength, phase, laneScratch);
+        // The side sections go along over the same stretch of their buffers.
+        primitives::SideSections stretch;
+        if (side != nullptr)
+        {
+            stretch = *side;
+            for (size_t k = 0; k < stretch.count; ++k)
+                stretch.buffers[k] += position;
+        }
+        primitives::processCrossoverLanes (lanes, count, laneTaps.data(), length, subBlockLength, phase, laneScratch,
+                                           side != nullptr ? &stretch : nullptr);
+        for (size_t c = 0; c < channelCount; ++c)
+            lastTaps[c] = laneTaps[(lastBlock - firstBlock) * channelCount + c];
         position += length;
     }
 

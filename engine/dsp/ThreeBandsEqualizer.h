@@ -31,6 +31,9 @@ struct ThreeBandsEqualizerChannel
     // Per band, the gain factors already worked out from that band's gain buffer (e^(gain *
     // Gain::decibelsToExponent), numSamples of them), or null to work them out here.
     const float* gainFactors[3] = { nullptr, nullptr, nullptr };
+    // Per band, whether gainFactors holds one factor for the whole call instead: the gain holds
+    // one value over it, and the factor is the one Gain::factorsFor gives such a gain.
+    bool gainFactorHeld[3] = { false, false, false };
 };
 
 // Splits one channel into low, mid and high bands with eighth-order crossovers (four identical
@@ -59,6 +62,12 @@ public:
     // members lowBand, midBand and highBand are left alone). Each channel comes out exactly as
     // from process; channels are independent, so their order does not matter.
     void processChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples);
+    // processChannels in two halves, for callers that work in between: the crossovers into the
+    // bands, with side sections (if given) run along, each in place over its own numSamples; then
+    // the gains and the sums, which alone read the gain buffers.
+    void splitChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples,
+                        const primitives::SideSections* side = nullptr);
+    void gainChannels (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples);
 
     // The length of the sub-blocks of a call of numSamples whose crossover frequencies come from
     // buffers: the crossovers read those buffers only at multiples of it.
@@ -76,8 +85,13 @@ private:
     void deleteFilters();
     // Four sections per filter, as the crossover lanes need; otherwise the filters run one by one.
     bool runsInLanes() const noexcept;
-    void splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength);
+    void splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength,
+                       const primitives::SideSections* side);
     void splitFilterByFilter (const ThreeBandsEqualizerChannel& channel, size_t numSamples);
+    // The taps of every channel for the sub-block starting at subBlockStart, into taps[c]: the
+    // lanes' designs of the crossovers at that sample.
+    void designLaneTaps (const ThreeBandsEqualizerChannel* channels, size_t channelCount, size_t subBlockStart,
+                         primitives::CrossoverLaneTaps* taps);
     void loadLaneState (int channel, primitives::CrossoverLaneState& state) const;
     void storeLaneState (int channel, const primitives::CrossoverLaneState& state, const primitives::CrossoverLaneTaps& lastTaps, size_t numSubBlocks);
 

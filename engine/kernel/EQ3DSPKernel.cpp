@@ -172,6 +172,11 @@ void EQ3DSPKernel::process (size_t numSamples, size_t offset, int busIndex)
 
 void EQ3DSPKernel::processAuxiliaryBus (size_t n, size_t offset, int busIndex)
 {
+    // The bands routed here, read once so that every channel gets the same.
+    bool routed[numBands];
+    for (int band = 0; band < numBands; ++band)
+        routed[band] = bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) == busIndex;
+
     const int channels = std::min (numChannels, maxChannels);
     for (int c = 0; c < channels; ++c)
     {
@@ -181,7 +186,7 @@ void EQ3DSPKernel::processAuxiliaryBus (size_t n, size_t offset, int busIndex)
 
         primitives::zero (out, n);
         for (int band = 0; band < numBands; ++band)
-            if (bandBus[static_cast<size_t> (band)].load (std::memory_order_relaxed) == busIndex)
+            if (routed[band])
                 primitives::add (bandBuffers[static_cast<size_t> (c * numBands + band)].get(), out, out, n);
     }
 }
@@ -237,6 +242,17 @@ void EQ3DSPKernel::applyLfo (int lfoIndex, int channel, size_t n, const float* a
     }
 }
 
+void EQ3DSPKernel::modulateFirstRateOfB (int channel, const float* amountA, const ModulationDestination& destination, float* rate)
+{
+    // The steps of applyLfo on the one sample: scale by the amount, into note numbers, add, back.
+    const float* shapeA = lfoOutputs[static_cast<size_t> (channel * 2 + lfoA)].get();
+    float modulation = lfos[lfoA]->firstSmoothedSample (channel, shapeA[0]);
+    primitives::multiply (&modulation, amountA, &modulation, 1);
+    frequenciesToNotes (rate, 1);
+    multiplyAddScalar (&modulation, destination.depth, rate, rate, 1);
+    notesToFrequencies (rate, 1);
+}
+
 void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
 {
     parameterList->renderBuffers (n, *bufferList);
@@ -277,17 +293,11 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
             work[c][slot] = c == channels - 1 ? lastChannelWork[slot] : channelZeroWork[slot].get();
 
     // The LFO shapes in the order in which they may draw random values: channel by channel, LFO A
-    // before LFO B. Their smoothing waits, so that all blocks are smoothed in one pass, unless
-    // LFO A moves LFO B's rate: then B needs A's finished block first.
+    // before LFO B. Their smoothing waits, so that all blocks are smoothed in one pass.
     Lfo* pendingLfos[2 * maxChannels];
     int pendingChannels[2 * maxChannels];
     float* pendingBlocks[2 * maxChannels];
     size_t pending = 0;
-    const auto smoothPending = [&] (const primitives::SideExponentials* side)
-    {
-        Lfo::smoothTogether (pendingLfos, pendingChannels, pendingBlocks, pending, n, side);
-        pending = 0;
-    };
     const auto shape = [&] (int lfoIndex, int c, const float* rate)
     {
         // LFO A runs without stereo phase while it moves LFO B's rate.
@@ -303,37 +313,100 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
 
     for (int c = 0; c < channels; ++c)
     {
+        if (lfoAMovesRateOfB)
+        {
+            // LFO B reads only the first sample of its rate, so only that sample is modulated, from
+            // the first sample of LFO A's smoothed block, which the smoother's memory gives now.
+            shape (lfoA, c, getParameterBuffer (lfoIds[lfoA].rateId));
+            float* rate = work[c][lfo2FreeRateSlot];
+            rate[0] = ramps[lfo2FreeRateSlot][0];
+            modulateFirstRateOfB (c, amountA, *destinationA, rate);
+            shape (lfoB, c, rate);
+            if (slotOfB >= 0 && slotOfB != slotOfA)
+                primitives::copy (ramps[slotOfB], work[c][slotOfB], n);
+            continue;
+        }
+
         if (slotOfA >= 0)
             primitives::copy (ramps[slotOfA], work[c][slotOfA], n);
         if (slotOfB >= 0 && slotOfB != slotOfA)
             primitives::copy (ramps[slotOfB], work[c][slotOfB], n);
 
         shape (lfoA, c, getParameterBuffer (lfoIds[lfoA].rateId));
-        if (lfoAMovesRateOfB)
-        {
-            smoothPending (nullptr);
-            applyLfo (lfoA, c, n, amountA, destinationA, work[c][slotOfA]);
-        }
-        shape (lfoB, c, moved (lfo2FreeRateSlot) ? work[c][lfo2FreeRateSlot] : ramps[lfo2FreeRateSlot]);
+        shape (lfoB, c, ramps[lfo2FreeRateSlot]);
     }
 
-    // The factors of ramping gains that no LFO moves are the same for every channel and depend on
-    // nothing the LFOs do: they are worked out while the smoothers run, which leave the vector
-    // units mostly idle. A gain standing still costs the equaliser one exponential anyway.
+    // The factors of gains that no LFO moves are the same for every channel and depend on nothing
+    // the LFOs do. A gain standing still has one, worked out as Gain::factorsFor would after
+    // finding the buffer holds one value (which the ramp already says).
     primitives::SideExponentials gainJobs;
     gainJobs.scale = Gain::decibelsToExponent;
     bool gainWorkedOut[numBands] = {};
+    bool gainHeld[numBands] = {};
+    float heldExponents[numBands] = {};
     for (int band = 0; band < numBands; ++band)
     {
         const int slot = lowGainSlot + band;
-        if (moved (slot) || rampHoldsStill (lowGainId + band))
+        if (moved (slot))
             continue;
+        if (rampHoldsStill (lowGainId + band))
+        {
+            heldExponents[band] = ramps[slot][0] * Gain::decibelsToExponent;
+            gainWorkedOut[band] = gainHeld[band] = true;
+            continue;
+        }
         gainJobs.src[gainJobs.count] = ramps[slot];
         gainJobs.dst[gainJobs.count] = gainFactorBuffers[static_cast<size_t> (band)].get();
         ++gainJobs.count;
         gainWorkedOut[band] = true;
     }
-    smoothPending (&gainJobs);
+    float heldFactors[numBands];
+    primitives::exponential (heldExponents, heldFactors, numBands); // all three in one call
+    for (int band = 0; band < numBands; ++band)
+        if (gainHeld[band])
+            gainFactorBuffers[static_cast<size_t> (band)][0] = heldFactors[band];
+
+    // Each LFO block scaled by its amount, added to its destination and metered; LFO B's amount,
+    // which LFO A may move, clipped to 0..100 first.
+    const auto applyLfos = [&]
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            // LFO B's rate is done already; LFO A's block is only scaled and metered.
+            applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 && ! lfoAMovesRateOfB ? work[c][slotOfA] : nullptr);
+
+            float* amountB = lastChannelWork[lfo2AmountSlot];
+            if (moved (lfo2AmountSlot))
+            {
+                amountB = work[c][lfo2AmountSlot];
+                clip (amountB, 0.0f, 100.0f, amountB, n);
+            }
+            else if (c == 0)
+            {
+                clip (ramps[lfo2AmountSlot], 0.0f, 100.0f, amountB, n);
+            }
+            applyLfo (lfoB, c, n, amountB, destinationB, slotOfB >= 0 ? work[c][slotOfB] : nullptr);
+        }
+    };
+
+    // Unless an LFO moves a crossover, the crossovers do not wait for the LFOs: the smoothers run
+    // along with the crossover filters, so that the two recurrences overlap, and the LFOs are
+    // applied afterwards. Otherwise the LFOs are smoothed (with the gain factors worked out
+    // alongside, as the smoothers leave the vector units mostly idle) and applied first.
+    const bool crossoversFollowLfos = moved (lowFrequencySlot) || moved (highFrequencySlot);
+    primitives::SideSections smoothers;
+    if (crossoversFollowLfos)
+    {
+        Lfo::smoothTogether (pendingLfos, pendingChannels, pendingBlocks, pending, n, &gainJobs);
+        applyLfos();
+    }
+    else
+    {
+        for (size_t k = 0; k < gainJobs.count; ++k)
+            primitives::scaledExponential (gainJobs.src[k], gainJobs.scale, 1.0f, gainJobs.dst[k], n);
+        Lfo::smoothingSections (pendingLfos, pendingChannels, pendingBlocks, pending, smoothers);
+    }
+    pending = 0;
 
     auto& params = channelParameters;
     auto& split = channelSplits;
@@ -346,25 +419,6 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
         primitives::scaledExponential (notes, noteConstants::noteToExponent, noteConstants::noteZeroHz, hz, count);
         primitives::clip (hz, 20.0f, fmax, hz, count);
     };
-
-    for (int c = 0; c < channels; ++c)
-    {
-        if (! lfoAMovesRateOfB)
-            applyLfo (lfoA, c, n, amountA, destinationA, slotOfA >= 0 ? work[c][slotOfA] : nullptr);
-
-        // LFO B's amount, which LFO A may just have moved, clipped to 0..100.
-        float* amountB = lastChannelWork[lfo2AmountSlot];
-        if (moved (lfo2AmountSlot))
-        {
-            amountB = work[c][lfo2AmountSlot];
-            clip (amountB, 0.0f, 100.0f, amountB, n);
-        }
-        else if (c == 0)
-        {
-            clip (ramps[lfo2AmountSlot], 0.0f, 100.0f, amountB, n);
-        }
-        applyLfo (lfoB, c, n, amountB, destinationB, slotOfB >= 0 ? work[c][slotOfB] : nullptr);
-    }
 
     // Crossovers from note numbers to Hz, within 20 Hz and the rate's limit, converted only where
     // the equaliser reads them (at the start of each sub-block), every channel's in one call: a
@@ -422,11 +476,18 @@ void EQ3DSPKernel::processMainBus (size_t n, size_t offset)
                      bandBuffers[static_cast<size_t> (c * numBands + 2)].get(),
                      nullptr, &params[c] };
         for (int band = 0; band < numBands; ++band)
+        {
             split[c].gainFactors[band] = gainWorkedOut[band] ? gainFactorBuffers[static_cast<size_t> (band)].get() : nullptr;
+            split[c].gainFactorHeld[band] = gainHeld[band];
+        }
     }
 
-    // Every channel's input is read here, before any output (which may share its memory) is written.
-    equaliser->processChannels (split.data(), channels, n);
+    // Every channel's input is read here, before any output (which may share its memory) is
+    // written. The gains, which the LFOs may move, come after the LFOs are applied.
+    equaliser->splitChannels (split.data(), channels, n, &smoothers);
+    if (! crossoversFollowLfos)
+        applyLfos();
+    equaliser->gainChannels (split.data(), channels, n);
 
     // The main output, channel by channel: each band routed here, scaled by its level (one minus
     // its mute, worked out once for all channels), added in band order onto silence.

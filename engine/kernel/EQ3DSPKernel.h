@@ -47,8 +47,9 @@ public:
     std::array<SampleBuffer, 4> lfoOutputs;     // channel * 2 + lfo
     // The modulation destinations' signals of the last channel after a bus-0 call: the
     // crossovers in Hz (clipped) at the sub-block starts, the only samples the equaliser reads,
-    // LFO B's amount clipped to 0..100, and whichever of the others an LFO moved. Channel 0 of a
-    // stereo block keeps its own in channelZeroWork.
+    // LFO B's amount clipped to 0..100, LFO B's rate (when LFO A moves it) at its first sample,
+    // the only one LFO B reads, and whichever of the others an LFO moved. Channel 0 of a stereo
+    // block keeps its own in channelZeroWork.
     SampleBuffer lowFrequencyBuffer, highFrequencyBuffer;
     SampleBuffer lowGainBuffer, midGainBuffer, highGainBuffer;
     SampleBuffer lfo2FreeRateBuffer, lfo2AmountBuffer;
@@ -85,6 +86,9 @@ private:
     // (null: none).
     void renderLfoShape (int lfo, int channel, size_t n, const float* rate, bool withoutStereoPhase);
     void applyLfo (int lfo, int channel, size_t n, const float* amount, const ModulationDestination* destination, float* target);
+    // LFO A moving LFO B's free rate: rate[0], the only sample LFO B reads, modulated before
+    // LFO A's block is smoothed.
+    void modulateFirstRateOfB (int channel, const float* amountA, const ModulationDestination& destination, float* rate);
     float* outputChannel (int busIndex, int channel, size_t offset) const;
     // Entry index of an LFO's list when it has a buffer, else null; and the slot of that buffer.
     const ModulationDestination* destinationOf (int lfo, int index) const;

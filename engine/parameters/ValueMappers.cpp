@@ -66,8 +66,33 @@ void frequenciesToNotesLong (float* values, size_t count)
 }
 } // namespace
 
+//==============================================================================
+// One value, as a host's parameter change hands it over (several times per change): the same
+// steps as for a block, each rounding exactly as the vector layer's, without a dispatch per step.
+namespace one
+{
+float clipped (float v, float lo, float hi) { return v < lo ? lo : (v < hi ? v : hi); }
+
+float scaledAndOffset (float v, float scale, float offset)
+{
+    volatile float product = v * scale; // rounded on its own, as scaleAndOffset rounds it
+    return product + offset;
+}
+} // namespace one
+
 void frequencyFromNormalised (float min, float max, float* values, size_t count)
 {
+    if (count == 1)
+    {
+        float v = one::clipped (values[0], 0.0f, 1.0f);
+        const float nMin = frequencyToNote (min);
+        const float nMax = frequencyToNote (max);
+        v = one::scaledAndOffset (v, nMax - nMin, nMin) * noteToExponent;
+        primitives::exponential (&v, &v, 1);
+        values[0] = v * noteZeroHz;
+        return;
+    }
+
     clip (values, 0.0f, 1.0f, values, count);
     const float nMin = frequencyToNote (min);
     const float nMax = frequencyToNote (max);
@@ -77,6 +102,15 @@ void frequencyFromNormalised (float min, float max, float* values, size_t count)
 
 void frequencyToNormalised (float min, float max, float* values, size_t count)
 {
+    if (count == 1)
+    {
+        const float v = one::clipped (values[0], min, max);
+        const float nMin = frequencyToNote (min);
+        const float nMax = frequencyToNote (max);
+        values[0] = one::scaledAndOffset (std::log (v * hzToNoteScale), noteScale, -nMin) / (nMax - nMin);
+        return;
+    }
+
     clip (values, min, max, values, count);
     const float nMin = frequencyToNote (min);
     const float nMax = frequencyToNote (max);
@@ -102,6 +136,12 @@ void rateToNormalised (float min, float max, float* values, size_t count)
 
 void gainFromNormalised (float min, float max, float* values, size_t count)
 {
+    if (count == 1)
+    {
+        values[0] = one::scaledAndOffset (std::sqrt (one::clipped (values[0], 0.0f, 1.0f)), max - min, min);
+        return;
+    }
+
     clip (values, 0.0f, 1.0f, values, count);
     primitives::squareRoot (values, values, count);
     scaleAndOffset (values, max - min, min, values, count);
@@ -109,6 +149,13 @@ void gainFromNormalised (float min, float max, float* values, size_t count)
 
 void gainToNormalised (float min, float max, float* values, size_t count)
 {
+    if (count == 1)
+    {
+        const float v = (one::clipped (values[0], min, max) + -min) / (max - min);
+        values[0] = v * v;
+        return;
+    }
+
     clip (values, min, max, values, count);
     primitives::addConstant (values, -min, values, count);
     primitives::divideConstant (values, max - min, values, count);

@@ -255,3 +255,29 @@ TEST (BiquadFilter, ABlockSizeOfZeroDoesNotHang)
     f.filter.process (block.data(), block.size(), 0, params);
     EXPECT_EQ (f.filter.lastFrequency, 1000.0f);
 }
+
+TEST (BiquadFilter, ASharedDesignIsTheOneTheChannelWouldMakeItself)
+{
+    PreparedFilter shared (BiquadFilterType::highpass, 4, 2, 44100.0);
+    PreparedFilter own (BiquadFilterType::highpass, 4, 2, 44100.0);
+
+    // Nothing to share before channel 0 holds a design for these inputs.
+    EXPECT_FALSE (shared.filter.shareDesign (0, 1, 1234.5f, -1.8f, 0.0f));
+
+    for (const float frequency : { 1234.5f, 80.0f, 17999.0f })
+    {
+        shared.filter.designFor (0, frequency, -1.8f, 0.0f);
+        EXPECT_FALSE (shared.filter.shareDesign (0, 1, frequency * 1.5f, -1.8f, 0.0f)); // other inputs
+        ASSERT_TRUE (shared.filter.shareDesign (0, 1, frequency, -1.8f, 0.0f));
+        ASSERT_TRUE (shared.filter.holdsDesign (1, frequency, -1.8f, 0.0f));
+
+        const auto& taken = shared.filter.designFor (1, frequency, -1.8f, 0.0f);
+        const auto& made = own.filter.designFor (1, frequency, -1.8f, 0.0f);
+        for (const auto& [a, b] : { std::pair { taken.b0, made.b0 }, { taken.b1, made.b1 }, { taken.b2, made.b2 },
+                                    { taken.a1, made.a1 }, { taken.a2, made.a2 } })
+            EXPECT_EQ (a, b) << frequency;
+        // The filter's latest design is the shared one, as if channel 1 had made it.
+        EXPECT_EQ (shared.filter.lastFrequency, frequency);
+        EXPECT_EQ (shared.filter.coefficients.b1, made.b1);
+    }
+}

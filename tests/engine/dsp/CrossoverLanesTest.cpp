@@ -77,11 +77,21 @@ struct Call
     size_t n, subBlockLength, phase;
 };
 
-// Runs a sequence of calls through the lanes (or the filter-by-filter path) and the reference,
-// comparing every band and, after each call, the carried filter memory.
-void expectSameAsReference (int numChannels, const std::vector<Call>& calls, bool filterByFilter)
+enum class Path
 {
-    std::mt19937 random (static_cast<unsigned> (numChannels * 7 + (filterByFilter ? 1 : 0)));
+    lanes,
+    lanesWithSideSections, // 0 to 4 side sections along, a different count each call
+    filterByFilter
+};
+
+// Runs a sequence of calls through the lanes (or the filter-by-filter path) and the reference,
+// comparing every band and, after each call, the carried filter memory; side sections against
+// BiquadSection::process on their own.
+void expectSameAsReference (int numChannels, const std::vector<Call>& calls, Path path)
+{
+    const bool filterByFilter = path == Path::filterByFilter;
+    std::mt19937 random (static_cast<unsigned> (numChannels * 7 + static_cast<int> (path)));
+    BiquadSection sides[SideSections::maxSections], sideReferences[SideSections::maxSections];
     ReferenceChannel reference[2];
     CrossoverLaneState states[2];
     std::vector<float> scratch (crossover::scratchSize (4096) + 8);
@@ -112,10 +122,41 @@ void expectSameAsReference (int numChannels, const std::vector<Call>& calls, boo
                               call.subBlockLength, call.phase, taps.data() + c, static_cast<size_t> (numChannels));
         }
 
+        // Side sections: smoother-like lowpass designs of their own, memory carried across calls.
+        SideSections side;
+        std::vector<float> sideBuffers[SideSections::maxSections], sideExpected[SideSections::maxSections];
+        if (path == Path::lanesWithSideSections)
+        {
+            side.count = callIndex % (SideSections::maxSections + 1);
+            for (size_t k = 0; k < side.count; ++k)
+            {
+                BiquadCoefficients c;
+                c.sampleRate = 48000.0f;
+                c.calculate (50.0f + 100.0f * static_cast<float> (k + callIndex % 7), -3.0f, 0.0f, BiquadFilterType::lowpass);
+                const float design[6] = { c.b0, c.b1, c.b2, 1.0f, c.a1, c.a2 };
+                float delayLine[2];
+                sides[k].getDelayLine (delayLine);
+                sides[k].initialise (design, delayLine);
+                sideReferences[k].initialise (design, delayLine);
+                sideBuffers[k] = filterReference::noise (call.n, static_cast<unsigned> (1000 + callIndex * 4 + k));
+                sideExpected[k] = sideBuffers[k];
+                sideReferences[k].process (sideExpected[k].data(), sideExpected[k].data(), call.n);
+                side.sections[k] = &sides[k];
+                side.buffers[k] = sideBuffers[k].data();
+            }
+        }
+
         if (filterByFilter)
             processCrossoversFilterByFilter (channels, numChannels, taps.data(), call.n, call.subBlockLength, call.phase);
         else
-            processCrossoverLanes (channels, numChannels, taps.data(), call.n, call.subBlockLength, call.phase, alignedScratch);
+            processCrossoverLanes (channels, numChannels, taps.data(), call.n, call.subBlockLength, call.phase, alignedScratch, &side);
+
+        for (size_t k = 0; k < side.count; ++k)
+        {
+            ASSERT_TRUE (sameBits (sideBuffers[k].data(), sideExpected[k].data(), call.n)) << "call " << callIndex << " side section " << k;
+            ASSERT_EQ (sides[k].delay[0], sideReferences[k].delay[0]) << "call " << callIndex << " side section " << k;
+            ASSERT_EQ (sides[k].delay[1], sideReferences[k].delay[1]) << "call " << callIndex << " side section " << k;
+        }
 
         for (int c = 0; c < numChannels; ++c)
         {
@@ -159,7 +200,16 @@ TEST (CrossoverLanes, EveryBandAndTheFilterMemoryMatchSectionBySectionFiltering)
     for (const int channels : { 1, 2 })
     {
         SCOPED_TRACE (channels);
-        expectSameAsReference (channels, callSequence(), false);
+        expectSameAsReference (channels, callSequence(), Path::lanes);
+    }
+}
+
+TEST (CrossoverLanes, SideSectionsRunAlongAndComeOutAsOnTheirOwn)
+{
+    for (const int channels : { 1, 2 })
+    {
+        SCOPED_TRACE (channels);
+        expectSameAsReference (channels, callSequence(), Path::lanesWithSideSections);
     }
 }
 
@@ -168,7 +218,7 @@ TEST (CrossoverLanes, TheFilterByFilterPathMatchesToo)
     for (const int channels : { 1, 2 })
     {
         SCOPED_TRACE (channels);
-        expectSameAsReference (channels, callSequence(), true);
+        expectSameAsReference (channels, callSequence(), Path::filterByFilter);
     }
 }
 

@@ -225,3 +225,68 @@ TEST (FusedVectorOperations, SectionsSideBySideMatchOneAfterAnother)
         }
     }
 }
+
+namespace
+{
+// The synced LFO's position loop as it ran sample by sample, in double precision.
+double plainWholeBelow (double v)
+{
+    if (! (std::abs (v) < 2251799813685248.0))
+        return v;
+    const double rounded = (v + 6755399441055744.0) - 6755399441055744.0;
+    return rounded > v ? rounded - 1.0 : rounded;
+}
+
+float plainSynced (const primitives::SyncedPositions& p, primitives::SyncedValue value, size_t i)
+{
+    double x = p.start + static_cast<double> (i) * p.step + p.shift;
+    if (p.offset != nullptr)
+        x = x + static_cast<double> ((p.offset[i] / 100.0f) * p.period);
+    const auto period = static_cast<double> (p.period);
+    const double r = x - period * plainWholeBelow (x / period);
+    const auto half = static_cast<double> (p.period * 0.5f);
+    switch (value)
+    {
+        case primitives::SyncedValue::firstHalf: return r <= half ? 1.0f : -1.0f;
+        case primitives::SyncedValue::secondHalf: return r > half ? 1.0f : 0.0f;
+        case primitives::SyncedValue::fraction: default: return static_cast<float> (r / period);
+    }
+}
+} // namespace
+
+TEST (FusedVectorOperations, SyncedPositionsAreTheSampleBySampleLoop)
+{
+    // Song positions at the start, before it, late in a song and beyond every whole-number limit;
+    // tempos from slow to fast at several rates; straight, triplet and dotted periods; both lags.
+    const double starts[] = { 0.0, -3.5, 17.000244140625, 100000.25, -0.0, 1.0e15, 3.0e15, 1.0e300 };
+    const double steps[] = { 2.0 / 48000.0, 1.0 / 22050.0, 4.0 / 44100.0, 0.0, -2.0 / 48000.0 };
+    const float periods[] = { 4.0f, 1.0f, 0.125f, 1.3333334f, 6.0f, 0.16666667f, 64.0f };
+    const double shifts[] = { 0.0, -0.0, -1.0, -0.33333334 };
+    const auto offsets = awkward (4096, 77u);
+    std::vector<float> inRange (4096);
+    for (size_t i = 0; i < inRange.size(); ++i)
+        inRange[i] = static_cast<float> (i % 101);
+    // Offsets that hold one value (also -0 and NaN) give every sample the same term.
+    const std::vector<float> held (4096, 25.0f), heldMinusZero (4096, -0.0f), heldNaN (4096, std::numeric_limits<float>::quiet_NaN());
+    const float* const offsetTables[] = { nullptr, inRange.data(), offsets.data(), held.data(), heldMinusZero.data(), heldNaN.data() };
+
+    const primitives::SyncedValue values[] = { primitives::SyncedValue::fraction, primitives::SyncedValue::firstHalf,
+                                               primitives::SyncedValue::secondHalf };
+    for (const size_t n : { 0, 1, 3, 4, 5, 9, 17, 64, 333 })
+        for (const double start : starts)
+            for (const double step : steps)
+                for (const float period : periods)
+                    for (const double shift : shifts)
+                        for (const float* offset : offsetTables)
+                            for (const auto value : values)
+                            {
+                                const primitives::SyncedPositions p { start, step, shift, offset, period };
+                                std::vector<float> expected (n), out (n, 123.0f);
+                                for (size_t i = 0; i < n; ++i)
+                                    expected[i] = plainSynced (p, value, i);
+                                primitives::syncedPositions (p, value, out.data(), n);
+                                ASSERT_TRUE (sameBits (out, expected))
+                                    << "start " << start << ", step " << step << ", period " << period << ", shift " << shift
+                                    << (offset != nullptr ? ", offsets" : "") << ", value " << static_cast<int> (value) << ", " << n << " samples";
+                            }
+}

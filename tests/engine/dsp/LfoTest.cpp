@@ -3,6 +3,7 @@
 #include "engine/dsp/Lfo.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -641,4 +642,203 @@ TEST_F (LfoTest, PrepareRestartsThePhaseButKeepsRandomState)
     EXPECT_EQ (lfo.freePhase, 0.0f);
     EXPECT_EQ (lfo.freeRandomValues[0], held);
     EXPECT_EQ (lfo.randomTimer, timer);
+}
+
+namespace
+{
+// The synced algorithm sample by sample, with its own held values and its own generator: the
+// positions in double precision, each shape worked out from them one sample at a time. The sine
+// is the signal library's, one sample per call.
+struct PlainSyncedLfo
+{
+    explicit PlainSyncedLfo (uint64_t seed) : random (seed) {}
+
+    void render (float* out, size_t n, int channel, LfoShape shape, double ppq, float bpm, float multiplier,
+                 const float* offset, float p, int numChannels)
+    {
+        const float beatLength = 60.0f / bpm;
+        float period = multiplier * 4.0f;
+        if (shape == LfoShape::randomSampleAndHold)
+            period *= 0.5f;
+        const double start = static_cast<double> (static_cast<float> (ppq));
+        const double step = (1.0 / static_cast<double> (beatLength)) / sampleRate;
+        double shift = 0.0;
+        if (channel == 1 && p >= 0.0f)
+            shift = -static_cast<double> (p * period);
+        else if (channel == 0 && p < 0.0f)
+            shift = static_cast<double> (p * period);
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            double x = start + static_cast<double> (i) * step + shift;
+            if (offset != nullptr)
+                x = x + static_cast<double> ((offset[i] / 100.0f) * period);
+            const double r = x - static_cast<double> (period) * std::floor (x / static_cast<double> (period));
+            const float u = static_cast<float> (r / static_cast<double> (period));
+
+            switch (shape)
+            {
+                case LfoShape::sine: primitives::scaledSine (&u, 6.2831855f, out + i, 1); break;
+                case LfoShape::triangle:
+                {
+                    float t = u + 0.25f;
+                    t = t - std::floor (t);
+                    out[i] = 4.0f * (t > 0.5f ? 1.0f - t : t) - 1.0f;
+                    break;
+                }
+                case LfoShape::rampUp: out[i] = u * 2.0f + -1.0f; break;
+                case LfoShape::rampDown: out[i] = 2.0f * (1.0f - u) - 1.0f; break;
+                case LfoShape::square: out[i] = r <= static_cast<double> (period * 0.5f) ? 1.0f : -1.0f; break;
+                case LfoShape::randomSampleAndHold:
+                    if (r > static_cast<double> (period * 0.5f))
+                    {
+                        armed[channel] = true;
+                    }
+                    else if (armed[channel])
+                    {
+                        armed[channel] = false;
+                        const bool drawsItself = numChannels < 2 || (p >= 0.0f ? channel == 0 : channel == 1);
+                        values[channel] = drawsItself ? 2.0f * (static_cast<float> (random.next()) / 32767.0f) - 1.0f
+                                                      : values[p >= 0.0f ? 0 : 1];
+                    }
+                    out[i] = values[channel];
+                    break;
+            }
+        }
+    }
+
+    RandomGenerator random;
+    bool armed[2] = { false, false };
+    float values[2] = { 0.0f, 0.0f };
+};
+} // namespace
+
+TEST_F (LfoTest, SyncedBlocksAreTheSampleBySampleAlgorithm)
+{
+    // Every shape at straight, triplet and dotted rates, with and without offsets and stereo
+    // phases of both signs, from before the song's start and from late in it, in blocks of
+    // several lengths; both channels, channel 0 first.
+    // Without a stereo phase channel 1 takes channel 0's block over, unless its offsets differ
+    // (or the song stands at -0 with a negative tempo).
+    struct Case
+    {
+        float multiplier, phase;
+        double firstPosition;
+        bool withOffsets;
+        float bpm;
+        bool otherOffsetsForChannel1 = false;
+    };
+    const Case cases[] = { { 0.25f, 0.0f, 0.0, false, 120.0f },   { 1.0f, 0.25f, -3.5, true, 97.0f },
+                           { 0.0833333f, -0.3f, 17.2, true, 174.0f }, { 0.375f, 0.5f, 100000.25, false, 60.0f },
+                           { 2.0f, -0.5f, 2.0, true, 133.3f },     { 0.5f, 0.0f, 3.25, true, 140.0f },
+                           { 0.5f, -0.0f, 3.25, true, 140.0f },    { 0.5f, 0.0f, 3.25, true, 140.0f, true },
+                           { 1.0f, 0.0f, -0.0, false, -120.0f },   { 1.0f, 0.0f, -0.0, true, -120.0f } };
+    const LfoShape shapes[] = { LfoShape::sine, LfoShape::triangle, LfoShape::rampUp, LfoShape::rampDown,
+                                LfoShape::square, LfoShape::randomSampleAndHold };
+    const size_t blockSizes[] = { 1, 7, 64, 333, 512 };
+
+    std::vector<float> offsets (4096), phase (4096);
+    for (size_t i = 0; i < offsets.size(); ++i)
+        offsets[i] = static_cast<float> ((i * 37) % 1000) / 10.0f;
+
+    for (const auto& c : cases)
+        for (const auto shape : shapes)
+            for (const size_t n : blockSizes)
+            {
+                RandomGenerator random (99);
+                Lfo fast (random);
+                fast.prepare (2, sampleRate);
+                fast.shape = shape;
+                fast.synced = true;
+                fast.isPlaying = true;
+                fast.bpm = c.bpm;
+                fast.syncMultiplier = c.multiplier;
+                PlainSyncedLfo plain (99);
+                std::fill (phase.begin(), phase.end(), c.phase);
+
+                LfoParameters params;
+                params.offset = c.withOffsets ? offsets.data() : nullptr;
+                params.phase = phase.data();
+                std::vector<float> out (n), expected (n);
+                double position = c.firstPosition;
+                for (int block = 0; block < 40; ++block)
+                {
+                    fast.ppqPosition = position;
+                    for (int channel = 0; channel < 2; ++channel)
+                    {
+                        if (channel == 1 && c.otherOffsetsForChannel1)
+                            for (size_t i = 0; i < n; ++i)
+                                offsets[i] = offsets[i] + 1.0f;
+                        fast.renderUnsmoothed (out.data(), n, channel, params);
+                        plain.render (expected.data(), n, channel, shape, position, c.bpm, c.multiplier, params.offset, c.phase, 2);
+                        ASSERT_EQ (0, std::memcmp (out.data(), expected.data(), n * sizeof (float)))
+                            << shapeName (shape) << ", multiplier " << c.multiplier << ", block " << block << ", channel " << channel
+                            << ", " << n << " samples";
+                    }
+                    // Blocks far apart in the song; a negative tempo steps backwards, from -0 on.
+                    if (c.firstPosition != 0.0 || ! std::signbit (c.firstPosition))
+                        position += static_cast<double> (n) * 40.0 * static_cast<double> (c.bpm) / 60.0 / sampleRate;
+                }
+            }
+}
+
+TEST_F (LfoTest, SmoothingAlongsideIsTheSmoothingRenderDoesAlsoAfterAPrepareAtAnotherRate)
+{
+    // The kernel smooths its LFO blocks outside render: all together (smoothTogether), or through
+    // the sections smoothingSections hands out, run along with other work; it also reads the first
+    // smoothed value ahead (firstSmoothedSample). Each must give render's smoothing to the bit, the
+    // filter memory carried from block to block, also once a prepare at another rate has changed
+    // the smoother's design.
+    enum class Path { together, sections };
+    for (const auto path : { Path::together, Path::sections })
+    {
+        SCOPED_TRACE (path == Path::together ? "together" : "sections");
+        RandomGenerator randomFast (7), randomPlain (7);
+        Lfo fast (randomFast), plain (randomPlain);
+        const std::vector<float> freeRate (4096, 3.7f), phase (4096, 0.2f);
+        LfoParameters params;
+        params.rate = freeRate.data();
+        params.phase = phase.data();
+
+        for (const double rate : { 48000.0, 44100.0, 96000.0 }) // a prepare before each
+        {
+            for (auto* l : { &fast, &plain })
+            {
+                l->prepare (2, rate);
+                l->smoothingEnabled = true;
+                l->shape = LfoShape::square; // steps, which the smoothing shows best
+            }
+            for (const size_t n : { size_t { 64 }, size_t { 1 }, size_t { 333 }, size_t { 512 } })
+            {
+                std::vector<float> blocks[2], expected[2];
+                for (int c = 0; c < 2; ++c)
+                {
+                    blocks[c].resize (n);
+                    expected[c].resize (n);
+                    fast.renderUnsmoothed (blocks[c].data(), n, c, params);
+                    plain.render (expected[c].data(), n, c, params);
+                    ASSERT_EQ (fast.firstSmoothedSample (c, blocks[c][0]), expected[c][0]) << rate << " Hz, channel " << c;
+                }
+
+                Lfo* lfos[] = { &fast, &fast };
+                const int channels[] = { 0, 1 };
+                float* pointers[] = { blocks[0].data(), blocks[1].data() };
+                if (path == Path::together)
+                {
+                    Lfo::smoothTogether (lfos, channels, pointers, 2, n);
+                }
+                else
+                {
+                    primitives::SideSections sections;
+                    Lfo::smoothingSections (lfos, channels, pointers, 2, sections);
+                    ASSERT_EQ (sections.count, 2u);
+                    for (size_t k = 0; k < sections.count; ++k)
+                        sections.sections[k]->process (sections.buffers[k], sections.buffers[k], n);
+                }
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_EQ (0, std::memcmp (blocks[c].data(), expected[c].data(), n * sizeof (float)))
+                        << rate << " Hz, " << n << " samples, channel " << c;
+            }
+        }
+    }
 }

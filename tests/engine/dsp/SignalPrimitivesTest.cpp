@@ -3,6 +3,7 @@
 #include "engine/dsp/FilterReference.h"
 #include "engine/dsp/SignalPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -102,37 +103,64 @@ TEST (SignalPrimitives, FillZeroAndCopyTouchOnlyTheirRange)
     }
 }
 
-TEST (SignalPrimitives, ExponentialAndCosineStayWithinAFewUlpOfTheCLibrary)
+TEST (SignalPrimitives, ExponentialSineAndCosineStayWithinAFewUlpOfTheCLibrary)
 {
+    enum Function { exponential, cosine, sine };
     struct Case
     {
         const char* what;
         float lo, hi;
-        bool cosine;
+        Function function;
         int64_t maxUlp;
     };
     const Case cases[] = {
-        { "exp for gains", -60.0f * 0.115f, 24.0f * 0.115f, false, 2 },
-        { "exp for note to Hz", 0.0577f * -1600.0f, 0.0577f * 160.0f, false, 2 },
-        { "cos for the LFO", -1.5707964f, 6.2831855f - 1.5707964f, true, 3 },
+        { "exp for gains", -60.0f * 0.115f, 24.0f * 0.115f, exponential, 2 },
+        { "exp for note to Hz", 0.0577f * -1600.0f, 0.0577f * 160.0f, exponential, 2 },
+        { "cos for the LFO", -1.5707964f, 6.2831855f - 1.5707964f, cosine, 3 },
+        { "sin for the synced LFO", 0.0f, 6.2831855f, sine, 3 },
     };
 
     for (const auto& c : cases)
     {
         const auto in = evenlySpaced (c.lo, c.hi, 1 << 20);
         std::vector<float> out (in.size());
-        if (c.cosine)
-            primitives::cosine (in.data(), out.data(), in.size());
-        else
-            primitives::exponential (in.data(), out.data(), in.size());
+        switch (c.function)
+        {
+            case exponential: primitives::exponential (in.data(), out.data(), in.size()); break;
+            case cosine: primitives::cosine (in.data(), out.data(), in.size()); break;
+            case sine: primitives::scaledSine (in.data(), 1.0f, out.data(), in.size()); break;
+        }
 
         int64_t worst = 0;
         for (size_t i = 0; i < in.size(); ++i)
         {
-            const float expected = c.cosine ? std::cos (in[i]) : std::exp (in[i]);
+            const float expected = c.function == exponential ? std::exp (in[i]) : (c.function == cosine ? std::cos (in[i]) : std::sin (in[i]));
             worst = std::max (worst, ulpDistance (out[i], expected));
         }
         EXPECT_LE (worst, c.maxUlp) << c.what << " on the " << primitives::codePathName() << " path";
+    }
+
+    // The synced LFO's sine of 2 pi u, the product rounded first, at every phase its loop can
+    // reach near the zero crossings and peaks, where relative errors show most.
+    const float twoPi = 6.2831855f;
+    for (const float centre : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+    {
+        std::vector<float> u;
+        float v = centre;
+        for (int k = 0; k < 4096 && v > 0.0f; ++k, v = std::nextafter (v, 0.0f))
+            u.push_back (v);
+        v = centre;
+        for (int k = 0; k < 4096 && v < 1.0f; ++k, v = std::nextafter (v, 1.0f))
+            u.push_back (v);
+        std::vector<float> out (u.size());
+        primitives::scaledSine (u.data(), twoPi, out.data(), u.size());
+        for (size_t i = 0; i < u.size(); ++i)
+        {
+            const float expected = std::sin (twoPi * u[i]);
+            // Near a zero crossing a few ulp of a tiny value; elsewhere a few ulp.
+            ASSERT_LE (std::abs (out[i] - expected), std::max (3.0f * std::abs (expected) * 1.2e-7f, 1.0e-12f))
+                << "u = " << u[i] << " on the " << primitives::codePathName() << " path";
+        }
     }
 }
 
@@ -141,7 +169,9 @@ TEST (SignalPrimitives, AnElementsResultDoesNotDependOnItsPositionOrTheCallLengt
     // The same value through whole vectors and through the remainder of a short call.
     const auto in = evenlySpaced (-7.0f, 4.7f, 4096);
     std::vector<float> whole (in.size()), pieces (in.size());
-    for (auto* function : { &primitives::exponential, &primitives::cosine, &primitives::squareRoot })
+    const auto sine = [] (const float* src, float* dst, size_t n) { primitives::scaledSine (src, 6.2831855f, dst, n); };
+    for (auto* function : { &primitives::exponential, &primitives::cosine, &primitives::squareRoot,
+                            static_cast<void (*) (const float*, float*, size_t)> (sine) })
     {
         std::vector<float> positive (in);
         if (function == &primitives::squareRoot)

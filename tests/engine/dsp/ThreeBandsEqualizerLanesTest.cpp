@@ -176,3 +176,106 @@ TEST (ThreeBandsEqualizerLanes, AChannelWithoutFilterMemoryIsLeftUnfiltered)
     EXPECT_TRUE (sameBits (high.data(), input.data(), 256));
     EXPECT_FALSE (eq.lowLowpass->sectionState (0, 0)->initialised);
 }
+
+TEST (ThreeBandsEqualizerLanes, SideSectionsRunAlongWithTheSplitAndComeOutAsOnTheirOwn)
+{
+    // Four smoother-like sections over signals of their own, along with the split of one or two
+    // channels (in the lanes, or filter by filter with other cascade lengths), against the split
+    // and the sections run one after the other.
+    constexpr double rate = 48000.0;
+    int seed = 5;
+    for (const int stages : { 4, 3 })
+        for (const int channels : { 1, 2 })
+            for (const size_t blockSize : { size_t { 64 }, size_t { 1 }, size_t { 7 }, size_t { 100 } })
+            {
+                SCOPED_TRACE (testing::Message() << stages << " stages, " << channels << " channels, sub-blocks of " << blockSize);
+                ThreeBandsEqualizer fast, twin;
+                for (auto* eq : { &fast, &twin })
+                {
+                    eq->numStages = stages;
+                    eq->prepare (channels, rate);
+                    eq->blockSize = blockSize;
+                }
+
+                BiquadCoefficients smoothing;
+                smoothing.sampleRate = static_cast<float> (rate);
+                smoothing.calculate (100.0f, -3.0f, 0.0f, BiquadFilterType::lowpass);
+                const float taps[6] = { smoothing.b0, smoothing.b1, smoothing.b2, 1.0f, smoothing.a1, smoothing.a2 };
+                primitives::BiquadSection sections[4], twinSections[4];
+                for (int k = 0; k < 4; ++k)
+                {
+                    sections[k].initialise (taps, nullptr);
+                    twinSections[k].initialise (taps, nullptr);
+                }
+
+                std::mt19937 random (static_cast<unsigned> (seed++));
+                std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+                for (int block = 0; block < 12; ++block)
+                {
+                    const size_t n = block % 4 == 0 ? 1 + random() % 5 : 1 + random() % 900;
+                    const size_t count = static_cast<size_t> (block % 5);
+                    std::vector<float> signals[4], expectedSignals[4];
+                    for (size_t k = 0; k < count; ++k)
+                    {
+                        signals[k] = filterReference::noise (n, static_cast<unsigned> (seed * 1000 + block * 4 + static_cast<int> (k)));
+                        expectedSignals[k] = signals[k];
+                        twinSections[k].process (expectedSignals[k].data(), expectedSignals[k].data(), n);
+                    }
+
+                    std::vector<float> low[2], high[2], inputs[2];
+                    ThreeBandsEqualizerParameters params[2];
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        inputs[c] = filterReference::noise (n, static_cast<unsigned> (seed * 77 + block * 2 + c));
+                        low[c].resize (n);
+                        high[c].resize (n);
+                        float f = 100.0f + 400.0f * unit (random), g = 2000.0f + 8000.0f * unit (random);
+                        for (size_t i = 0; i < n; ++i)
+                        {
+                            low[c][i] = f = f * 1.0005f;
+                            high[c][i] = g = g * 0.9995f;
+                        }
+                        const auto gain = ProcessBlockParameter::constant (-3.0f);
+                        params[c] = { ProcessBlockParameter::fromBuffer (low[c].data()), ProcessBlockParameter::fromBuffer (high[c].data()),
+                                      gain, gain, gain };
+                    }
+
+                    std::vector<float> bands[2][2][3], sums[2][2];
+                    ThreeBandsEqualizerChannel split[2][2];
+                    for (int which = 0; which < 2; ++which)
+                        for (int c = 0; c < channels; ++c)
+                        {
+                            for (auto& band : bands[which][c])
+                                band.assign (n, 0.0f);
+                            sums[which][c].assign (n, 0.0f);
+                            split[which][c] = { c, inputs[c].data(), bands[which][c][0].data(), bands[which][c][1].data(),
+                                                bands[which][c][2].data(), sums[which][c].data(), &params[c] };
+                        }
+
+                    primitives::SideSections side;
+                    for (size_t k = 0; k < count; ++k)
+                    {
+                        side.sections[k] = &sections[k];
+                        side.buffers[k] = signals[k].data();
+                    }
+                    side.count = count;
+                    fast.splitChannels (split[0], channels, n, &side);
+                    fast.gainChannels (split[0], channels, n);
+                    twin.processChannels (split[1], channels, n);
+
+                    for (size_t k = 0; k < count; ++k)
+                    {
+                        ASSERT_TRUE (sameBits (signals[k].data(), expectedSignals[k].data(), n)) << "block " << block << " signal " << k;
+                        ASSERT_EQ (sections[k].delay[0], twinSections[k].delay[0]);
+                        ASSERT_EQ (sections[k].delay[1], twinSections[k].delay[1]);
+                    }
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        for (int band = 0; band < 3; ++band)
+                            ASSERT_TRUE (sameBits (bands[0][c][band].data(), bands[1][c][band].data(), n))
+                                << "block " << block << " (" << n << " samples) channel " << c << " band " << band;
+                        ASSERT_TRUE (sameBits (sums[0][c].data(), sums[1][c].data(), n)) << "block " << block << " channel " << c;
+                    }
+                }
+            }
+}

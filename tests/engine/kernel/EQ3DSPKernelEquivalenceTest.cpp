@@ -269,6 +269,11 @@ TEST (EQ3DSPKernelEquivalence, MatchesThePlainAlgorithmChannelByChannel)
                 ASSERT_EQ (fast.highFrequencyBuffer[position], twin.highFrequencyBuffer[position]) << "block " << block;
             }
             ASSERT_TRUE (sameBits (fast.lfo2AmountBuffer.get(), twin.lfo2AmountBuffer.get(), n)) << "block " << block;
+            // LFO B's rate where LFO B reads it, when LFO A moves it.
+            if (fast.destinationIndex[0].load() == lfo2FreeRateDestination)
+            {
+                ASSERT_EQ (fast.lfo2FreeRateBuffer[0], twin.lfo2FreeRateBuffer[0]) << "block " << block;
+            }
 
             position += static_cast<double> (n) / rate * bpm / 60.0;
         }

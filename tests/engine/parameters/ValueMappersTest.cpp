@@ -4,6 +4,8 @@
 #include "engine/parameters/ValueMappers.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -130,4 +132,46 @@ TEST (SyncRates, TableAndNamesAgree)
     }
 
     EXPECT_NE (syncRateTable[8], 1.0 / 3.0); // stored as the literal, not the fraction
+}
+
+TEST (RangeMappers, OneValueMapsAsItDoesWithinABlock)
+{
+    // A host's parameter change maps one value at a time; that must be the very value a block
+    // gives, for the parameters' ranges and for values beyond them (and NaN, infinities, -0).
+    struct Mapper
+    {
+        const char* name;
+        RangeMapper map;
+        float min, max;
+        bool fromNormalised;
+    };
+    const Mapper mappers[] = {
+        { "frequency from", frequencyFromNormalised, 20.0f, 1000.0f, true },
+        { "frequency from", frequencyFromNormalised, 1000.0f, 18000.0f, true },
+        { "frequency to", frequencyToNormalised, 20.0f, 1000.0f, false },
+        { "frequency to", frequencyToNormalised, 1000.0f, 18000.0f, false },
+        { "gain from", gainFromNormalised, -60.0f, 24.0f, true },
+        { "gain to", gainToNormalised, -60.0f, 24.0f, false },
+    };
+    std::vector<float> values;
+    for (const auto& m : mappers)
+    {
+        values.clear();
+        const float lo = m.fromNormalised ? 0.0f : m.min, hi = m.fromNormalised ? 1.0f : m.max;
+        for (int k = -20; k <= 1020; ++k)
+            values.push_back (lo + (hi - lo) * static_cast<float> (k) / 1000.0f);
+        for (const float special : { 0.0f, -0.0f, lo, hi, std::nextafter (lo, -1.0e9f), std::nextafter (hi, 1.0e9f),
+                                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN() })
+            values.push_back (special);
+
+        auto block = values;
+        m.map (m.min, m.max, block.data(), block.size());
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            const float single = mapOne (m.map, m.min, m.max, values[i]);
+            ASSERT_EQ (0, std::memcmp (&single, &block[i], sizeof (float)))
+                << m.name << " " << m.min << ".." << m.max << " at " << values[i] << ": " << single << " against " << block[i];
+        }
+    }
 }
