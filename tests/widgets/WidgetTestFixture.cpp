@@ -1,6 +1,7 @@
 #include "widgets/WidgetTestFixture.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/style/UIColours.h"
 
 namespace widgettest
 {
@@ -75,7 +76,12 @@ void WidgetBench::startUndoHistory()
 juce::Image renderAndKeep (juce::Component& control, const juce::String& name)
 {
     auto image = testsupport::snapshot (control);
-    testsupport::saveImage (image, name);
+
+    // Kept over the editor's background, as a user sees the control; checked as painted.
+    auto shown = testsupport::render (image.getWidth(), image.getHeight(),
+                                      [&image] (juce::Graphics& g) { g.drawImageAt (image, 0, 0); },
+                                      UIColours::background);
+    testsupport::saveImage (shown, name);
     return image;
 }
 

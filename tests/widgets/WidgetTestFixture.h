@@ -63,8 +63,8 @@ public:
     ContainerBuilder builder;
 };
 
-// The control painted as on screen (children included), kept as `name`.png in the build's
-// test-image folder.
+// The control painted as on screen (children included, over nothing), kept over the editor's
+// background as `name`.png in the build's test-image folder.
 juce::Image renderAndKeep (juce::Component& control, const juce::String& name);
 
 // The same name for the running test: "<suite>.<test>" plus a suffix.
