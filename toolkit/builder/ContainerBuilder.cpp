@@ -9,6 +9,7 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/xy/XYControlContainer.h"
 
 #include <stdexcept>
 
@@ -76,6 +77,12 @@ Control makePeakMeter (Arguments& a)
     return std::make_unique<PeakMeterContainer> (a.display(), std::move (a.title));
 }
 
+// The pads: x is the own parameter, y the first extra.
+Control makeXYControl (Arguments& a)
+{
+    return std::make_unique<XYControlContainer<XYControlView>> (a.own(), a.extra (0), std::move (a.title));
+}
+
 // The drop-down casts the parameter itself.
 Control makeDropdownList (Arguments& a)
 {
@@ -115,6 +122,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeWaveformKnob (a);
         case ContainerType::onOff:
             return makeOnOff (a);
+        case ContainerType::xyControl:
+            return makeXYControl (a);
         case ContainerType::radio:
             return makeRadio (a);
         case ContainerType::peakMeter:
