@@ -13,7 +13,9 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
+#include "widgets/xy/XYMidiContainer.h"
 
 #include <cmath>
 #include <functional>
@@ -62,6 +64,10 @@ float padX (UIContainer& c)
     const XYControlView* view = nullptr;
     if (auto* plain = dynamic_cast<XYControlContainer<XYControlView>*> (&c))
         view = plain->view.get();
+    else if (auto* timeStop = dynamic_cast<TimeStopXYControlContainer*> (&c))
+        view = timeStop->view.get();
+    else if (auto* midi = dynamic_cast<XYMidiContainer*> (&c))
+        view = midi->view.get();
     if (view == nullptr || view->xRange == nullptr)
         return std::nanf ("");
     return view->xRange->min + (view->xRange->max - view->xRange->min) * view->positionX.load();
@@ -143,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P (
         PENDING_WIDGET (5),
         BuilderCase { 6, "EQGainLow", { "EQGainMid" }, {}, {}, "XYControlContainer<XYControlView>",
                       isA<XYControlContainer<XYControlView>>, -12.0f, padX },
-        PENDING_WIDGET (7), PENDING_WIDGET (8), PENDING_WIDGET (9), PENDING_WIDGET (10),
+        BuilderCase { 7, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "TimeStopXYControlContainer",
+                      isA<TimeStopXYControlContainer>, -12.0f, padX },
+        BuilderCase { 8, "LFOAOffset", { "LFOBOffset" }, {}, {}, "XYMidiContainer", isA<XYMidiContainer>, 40.0f, padX },
+        PENDING_WIDGET (9), PENDING_WIDGET (10),
         BuilderCase { 11, "EQOutputLow", {}, { "1", "2", "3" }, {}, "RadioContainer", isA<RadioContainer>, 2.0f, radioValue },
         // A display-only parameter: nothing for a host to change.
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
