@@ -13,9 +13,7 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
-#include "widgets/xy/TimeStopXYControlContainer.h"
-#include "widgets/xy/XYControlContainer.h"
-#include "widgets/xy/XYMidiContainer.h"
+#include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -61,13 +59,7 @@ float lowThumbFrequency (UIContainer& c)
 // The pad's x parameter where its point stands (positions are linear in the value).
 float padX (UIContainer& c)
 {
-    const XYControlView* view = nullptr;
-    if (auto* plain = dynamic_cast<XYControlContainer<XYControlView>*> (&c))
-        view = plain->view.get();
-    else if (auto* timeStop = dynamic_cast<TimeStopXYControlContainer*> (&c))
-        view = timeStop->view.get();
-    else if (auto* midi = dynamic_cast<XYMidiContainer*> (&c))
-        view = midi->view.get();
+    const auto* view = widgettest::padOf (c);
     if (view == nullptr || view->xRange == nullptr)
         return std::nanf ("");
     return view->xRange->min + (view->xRange->max - view->xRange->min) * view->positionX.load();
