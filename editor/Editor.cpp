@@ -38,6 +38,8 @@ Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design
     header.presetBrowser->saveAsDialog->checkName = [extension] (const juce::String& name)
     { return UserPresetFiles::checkPresetName (name, extension); };
 
+    // Before the first listener is added: notifications read the rule inputs from then on.
+    buildRuleInputs();
     buildControls (*builder);
 
     header.processor = &pluginProcessor;
@@ -78,7 +80,6 @@ Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design
         header.setPresetList (pluginProcessor.getFilteredPresets());
     }
 
-    buildRuleInputs();
     initialiseRuleValues();
 
     setInitialSize();
