@@ -174,21 +174,18 @@ shot="$out/Standalone-SaveAsDialog.png"
 shoot_changed "$shot" "$browser_shot" 425 200 || fail "the save-as dialog did not open"
 stop_app
 
-# The about panel: a click on the product logo.
-start_app
-shoot_when "$home/editor.png" 2 38 77 58 23 || fail "the editor did not appear again"
-click 20 18
-shot="$out/Standalone-AboutPanel.png"
-shoot_changed "$shot" "$home/editor.png" 425 200 || fail "the about panel did not open"
-stop_app
+# A panel opened in a freshly started app by a click at (x, y) with a button (1 left, 3 right).
+panel_shot() {
+    local name="$1" x="$2" y="$3" button="$4"
+    start_app
+    shoot_when "$home/editor.png" 2 38 77 58 23 || fail "the editor did not appear again"
+    click "$x" "$y" "$button"
+    shoot_changed "$out/Standalone-$name.png" "$home/editor.png" 425 200 || fail "$name did not open"
+    stop_app
+}
 
-# The value entry: a right-click on the crossover.
-start_app
-shoot_when "$home/editor.png" 2 38 77 58 23 || fail "the editor did not appear again"
-click 424 92 3
-shot="$out/Standalone-ValueEntry.png"
-shoot_changed "$shot" "$home/editor.png" 425 200 || fail "the value entry did not open"
-stop_app
+panel_shot AboutPanel 20 18 1   # the product logo
+panel_shot ValueEntry 424 92 3  # a right-click on the crossover
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/HostedPlugin.h"
 #include "support/ImageTestSupport.h"
 #include "support/XDisplay.h"
 
@@ -14,20 +15,10 @@ namespace
 {
 using namespace testsupport;
 
-juce::String builtBundlePath()
-{
-    return juce::File (QUILLARO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
-
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtBundlePath());
-    if (types.isEmpty())
-        return nullptr;
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    auto instance = testsupport::loadBuiltPlugin (48000.0, 512, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }
