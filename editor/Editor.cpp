@@ -27,6 +27,8 @@ Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design
     pageSelector = std::make_unique<PageSelector> (this);
 
     design->initialise();
+    // Before the first listener is registered: notifications read this table from then on.
+    buildRuleInputs();
     auto& header = *design->header;
     {
         const juce::ScopedLock lock (pluginProcessor.presetListLock);
@@ -38,8 +40,6 @@ Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design
     header.presetBrowser->saveAsDialog->checkName = [extension] (const juce::String& name)
     { return UserPresetFiles::checkPresetName (name, extension); };
 
-    // Before the first listener is added: notifications read the rule inputs from then on.
-    buildRuleInputs();
     buildControls (*builder);
 
     header.processor = &pluginProcessor;
@@ -127,9 +127,16 @@ void Editor::buildControls (ContainerBuilder& builder)
         if (description.type < 0)
             continue;
 
+        // An extra index beyond the list is the design's mistake: that control is left out
+        // rather than the host's editor window failing to open.
         std::vector<ParameterBase*> extras;
         for (auto index : description.extraParameters)
-            extras.push_back (byId.at (static_cast<size_t> (index)));
+            extras.push_back (juce::isPositiveAndBelow (index, byId.size()) ? byId[static_cast<size_t> (index)] : nullptr);
+        if (std::find (extras.begin(), extras.end(), nullptr) != extras.end())
+        {
+            jassertfalse;
+            continue;
+        }
 
         // A drop-down without labels lists its parameter's choices.
         auto labels = description.labels;
@@ -367,6 +374,10 @@ int Editor::truncatedValue (float value) noexcept
 
 void Editor::initialiseRuleValues()
 {
+    // The state holds values at least as new as any notified before now.
+    for (auto& input : ruleInputs)
+        input->pending.store (false, std::memory_order_relaxed);
+
     const auto valueOf = [this] (const char* parameterID)
     {
         auto* value = parameterID != nullptr ? pluginProcessor.parameterState.getRawParameterValue (parameterID) : nullptr;

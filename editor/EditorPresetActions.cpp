@@ -127,9 +127,10 @@ void Editor::randomizeParameters()
     auto& state = pluginProcessor.parameterState;
     beginNewUndoTransaction (&state);
 
+    // Each change a complete gesture, as a click on a control makes it, so hosts record it.
     for (const auto& [parameter, value] : pluginProcessor.kernel->randomize())
         if (parameter != nullptr)
-            assignParameterValue (state.getParameter (juce::String (parameter->name)), value);
+            assignParameterValueAsGesture (state.getParameter (juce::String (parameter->name)), value);
 
     // Into the open transaction now, before anything can begin another.
     flushParameterState();

@@ -21,7 +21,8 @@ TEST_F (EditorLayout, BuildsOneBoundControlPerDescribedParameterInTheSectionThat
     std::vector<int> built;
     for (const auto& [id, c] : e.containers)
         built.push_back (id);
-    // No entry (4) and an unknown type code (15) build nothing.
+    // No entry (4), an unknown type code (15) and an extra parameter beyond the list (0) build
+    // nothing.
     EXPECT_EQ (built, (std::vector<int> { 2, 3, 8, 9, 11, 12, 13, 14, 17, 20, 21, 28 }));
     EXPECT_EQ (e.design->controlDescriptions.at (4).type, -1);
 
@@ -121,6 +122,8 @@ TEST_F (EditorLayout, TheFirstSizeIsAtMostEightTenthsOfTheMainDisplaysWidth)
 TEST_F (EditorLayout, ThePictureShowsTheHeaderTheTabsAndTheSectionsOfTheFirstPage)
 {
     auto& e = openEditor();
+    // The drop-down shows its choice from the first tick on.
+    tick();
     const auto image = snapshot (e);
     saveImage (image, "EditorLayout.MainPage");
 

@@ -4,6 +4,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include <map>
+#include <set>
 
 namespace
 {
@@ -241,12 +242,31 @@ TEST_F (EditorPresetActions, TheDiceAreUndoneByOneUndoAndRedoneByOneRedo)
     set ("EQGainLow", 2.0f);
     const auto before = hostValues();
 
+    // What a host hears: each changed parameter in a gesture of its own.
+    struct HostRecorder final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changes.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
+        std::set<int> changes;
+        std::map<int, int> begun, ended;
+    } recorder;
+    processor().addListener (&recorder);
     click (*header().randomizeButton);
+    processor().removeListener (&recorder);
+
     const auto randomised = hostValues();
     int changed = 0;
     for (const auto& [id, value] : randomised)
         changed += value != before.at (id) ? 1 : 0;
     EXPECT_GT (changed, 10);
+    EXPECT_EQ (static_cast<int> (recorder.changes.size()), changed);
+    for (auto index : recorder.changes)
+    {
+        EXPECT_EQ (recorder.begun[index], 1) << index;
+        EXPECT_EQ (recorder.ended[index], 1) << index;
+    }
 
     tick();
     ASSERT_TRUE (header().undoButton->isEnabled());

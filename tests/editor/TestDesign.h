@@ -22,18 +22,19 @@ constexpr int lfoASync = 11, lfoAFreeRate = 12, lfoASyncRate = 13, lfoAOffset = 
 constexpr int lfoATarget = 17, lfoBSync = 20, lfoBFreeRate = 21, lfoBMeter = 28;
 } // namespace ids
 
-// A design for the editor's tests, built on the product's parameters: an "EQ" and an "LFO A"
-// section on the page "MAIN", an "LFO B" section on the page "MOD" (or everything on one page),
-// LFO A's free rate with the beat-division rate as its alternate, rules on "LFOASyncMode" (shows
-// one of the two rates; OFFSET active only in sync mode 0) and on "EQMuteLow" (LOW active only
-// while unmuted), and a refresh rate of the test's choosing. LFO A's phase asks for a type code
-// the builder does not know, and the high gain is not described at all.
 struct TestDesignOptions
 {
     int refreshRate = 60;
     bool twoPages = true;
 };
 
+// A design for the editor's tests, built on the product's parameters: an "EQ" and an "LFO A"
+// section on the page "MAIN", an "LFO B" section on the page "MOD" (or everything on one page),
+// LFO A's free rate with the beat-division rate as its alternate, rules on "LFOASyncMode" (shows
+// one of the two rates; OFFSET active only in sync mode 0) and on "EQMuteLow" (LOW active only
+// while unmuted), and a refresh rate of the test's choosing. LFO A's phase asks for a type code
+// the builder does not know, the crossover names an extra parameter beyond the list, and the high
+// gain is not described at all.
 class TestDesign final : public PluginDesign
 {
 public:
@@ -120,6 +121,7 @@ public:
             { ids::lfoASyncRate, { "RATE", knob, {}, syncRates, { false, false }, {} } },
             { ids::lfoAOffset, { "OFFSET", knob, {}, {}, { false, false }, {} } },
             { ids::lfoAPhase, { "STEREO", 27, {}, {}, { false, false }, {} } },
+            { ids::lowCrossover, { "CROSSOVER", doubleSlider, { 99 }, {}, { false, false }, {} } },
             { ids::lfoATarget, { "TARGET", dropdownList, {}, {}, { false, false }, {} } },
             { ids::lfoBSync, { "SYNC", radio, {}, { "BEAT", "FREE" }, { false, false }, {} } },
             { ids::lfoBFreeRate, { "RATE", knob, {}, {}, { false, false }, {} } },
