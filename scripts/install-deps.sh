@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libhwy-dev libsleef-dev
     xvfb xauth libx11-dev libxext-dev
+    xdotool imagemagick
 )
 
 missing=()

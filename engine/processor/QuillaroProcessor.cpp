@@ -1,5 +1,7 @@
 #include "engine/processor/QuillaroProcessor.h"
 
+#include "editor/product/QuillaroEditor.h"
+
 #include "engine/kernel/EQ3DSPKernel.h"
 #include "engine/presets/PresetParser.h"
 
@@ -28,5 +30,5 @@ QuillaroProcessor::QuillaroProcessor()
 
 juce::AudioProcessorEditor* QuillaroProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuillaroEditor (*this);
 }

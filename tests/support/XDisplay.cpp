@@ -86,4 +86,24 @@ void makeWindowInputTransparent (void* nativeWindow)
                              ShapeSet, Unsorted);
     XSync (keptDisplay, False);
 }
+
+std::vector<unsigned int> readXWindowPixels (void* nativeWindow, int width, int height)
+{
+    std::vector<unsigned int> pixels;
+    if (keptDisplay == nullptr || width <= 0 || height <= 0)
+        return pixels;
+
+    XSync (keptDisplay, False);
+    XImage* image = XGetImage (keptDisplay, reinterpret_cast<::Window> (nativeWindow), 0, 0,
+                               static_cast<unsigned int> (width), static_cast<unsigned int> (height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+
+    pixels.reserve (static_cast<size_t> (width) * static_cast<size_t> (height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back (0xff000000u | static_cast<unsigned int> (XGetPixel (image, x, y) & 0xffffffu));
+    XDestroyImage (image);
+    return pixels;
+}
 } // namespace testsupport

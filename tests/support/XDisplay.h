@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace testsupport
 {
 // Opens an X connection that stays open for the whole process and interns the window-manager
@@ -23,4 +25,9 @@ void warpXPointer (int screenX, int screenY);
 // Gives the window (an X window id, as the framework's peer hands it out) an empty input shape:
 // the X server then sends it no pointer events at all, so only input a test injects reaches it.
 void makeWindowInputTransparent (void* nativeWindow);
+
+// The pixels the X server shows for a window (its children's included) as 0xAARRGGBB, row by row;
+// empty when the window cannot be read (unmapped, or no display). The window must be on screen
+// and not covered by another.
+std::vector<unsigned int> readXWindowPixels (void* nativeWindow, int width, int height);
 } // namespace testsupport

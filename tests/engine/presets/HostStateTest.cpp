@@ -2,6 +2,7 @@
 #include "engine/parameters/Parameter.h"
 #include "engine/parameters/ParameterList.h"
 #include "engine/processor/QuillaroProcessor.h"
+#include "support/HostedPlugin.h"
 #include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -715,21 +716,10 @@ TEST (ProcessorLifecycle, FirstBlockOnAnotherThreadLeavesTheListsToTheMessageThr
 //==============================================================================
 namespace
 {
-juce::String builtBundlePath()
-{
-    return juce::File (QUILLARO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
-
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtBundlePath());
-    if (types.isEmpty())
-        return nullptr;
-
     juce::String error;
-    return format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    return testsupport::loadBuiltPlugin (48000.0, 512, error);
 }
 
 // The framework's VST3 host keeps the module's own state block, base64-encoded, as the
@@ -806,7 +796,7 @@ void prepareHosted (juce::AudioPluginInstance& plugin)
 TEST (HostedPluginState, RestoresIntoANewInstanceBeforeAndAfterPreparing)
 {
     auto source = loadBuiltPlugin();
-    ASSERT_NE (source, nullptr) << "could not load " << builtBundlePath();
+    ASSERT_NE (source, nullptr) << "could not load " << testsupport::builtBundlePath();
     prepareHosted (*source);
 
     int i = 0;

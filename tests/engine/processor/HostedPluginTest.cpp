@@ -1,4 +1,5 @@
 #include "engine/processor/QuillaroProcessor.h"
+#include "support/HostedPlugin.h"
 #include "support/ProcessorTestSupport.h"
 
 #include <ProductInfo.h>
@@ -13,23 +14,11 @@ using namespace testsupport;
 
 namespace
 {
-// The bundle folder around the built shared object: <bundle>/Contents/<arch>/<name>.so
-juce::String builtBundlePath()
-{
-    return juce::File (QUILLARO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
-
 // Loads the built VST3 bundle through the framework's own VST3 hosting, as a DAW would.
 std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate, int blockSize)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtBundlePath());
-    if (types.isEmpty())
-        return nullptr;
-
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = testsupport::loadBuiltPlugin (sampleRate, blockSize, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }

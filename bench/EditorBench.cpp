@@ -1,0 +1,105 @@
+#include "editor/product/QuillaroEditor.h"
+#include "engine/processor/QuillaroProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// The product's editor on the real processor: what a repaint of the whole window and one timer
+// tick cost on the message thread, in microseconds. An editor stays open for hours beside many
+// others, so the idle tick matters as much as the repaint.
+namespace
+{
+struct OpenEditor
+{
+    OpenEditor()
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        editor.reset (dynamic_cast<QuillaroEditor*> (processor.createEditor()));
+        editor->setVisible (true);
+        for (int i = 0; i < 3; ++i)
+            editor->timerCallback();
+    }
+
+    ~OpenEditor() { editor.reset(); }
+
+    void setValue (const char* id, float value)
+    {
+        auto* parameter = processor.parameterState.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    void processBlocks (int count)
+    {
+        juce::AudioBuffer<float> buffer (std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels()), 512);
+        juce::MidiBuffer midi;
+        for (int block = 0; block < count; ++block)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (c, i, 0.3f * std::sin (0.02f * static_cast<float> (block * 512 + i)));
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    QuillaroProcessor processor;
+    std::unique_ptr<QuillaroEditor> editor;
+};
+
+// A full repaint into an image with the framework's software renderer; range(0) is the width
+// (850: scale 1, 1275: the largest scale).
+void editorFullRepaint (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OpenEditor open;
+    auto& editor = *open.editor;
+    const int width = static_cast<int> (state.range (0));
+    editor.setSize (width, width * 390 / 850);
+
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+    state.counters["width"] = editor.getWidth();
+    state.counters["height"] = editor.getHeight();
+}
+
+// One tick of the editor's timer with nothing changed since the last.
+void editorIdleTick (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OpenEditor open;
+    auto& editor = *open.editor;
+    for (auto _ : state)
+        editor.timerCallback();
+}
+
+// One tick after audio blocks with both LFOs running: the meters take their new levels.
+void editorTickWithLfosRunning (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OpenEditor open;
+    for (const auto* lfo : { "LFOA", "LFOB" })
+    {
+        open.setValue ((juce::String (lfo) + "Amount").toRawUTF8(), 100.0f);
+        open.setValue ((juce::String (lfo) + "SyncMode").toRawUTF8(), 1.0f);
+        open.setValue ((juce::String (lfo) + "FreeRate").toRawUTF8(), 2.0f);
+    }
+    auto& editor = *open.editor;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        open.processBlocks (1);
+        state.ResumeTiming();
+        editor.timerCallback();
+    }
+}
+} // namespace
+
+BENCHMARK (editorFullRepaint)->Arg (850)->Arg (1275)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorIdleTick)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorTickWithLfosRunning)->Unit (benchmark::kMicrosecond);

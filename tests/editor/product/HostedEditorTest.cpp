@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "support/HostedPlugin.h"
+#include "support/ImageTestSupport.h"
+#include "support/XDisplay.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+// The built VST3 module's editor as a host opens it through the framework's own VST3 hosting:
+// its size, the host window's pixels as the X server shows them, and its size memory, while an
+// automation thread moves parameters.
+namespace
+{
+using namespace testsupport;
+
+std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
+{
+    juce::String error;
+    auto instance = testsupport::loadBuiltPlugin (48000.0, 512, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+// Runs the message loop (the plug-in's view paints from it) until `done` or about five seconds.
+bool runMessagesUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 250; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+// A host's window around the plug-in's editor, placed on the screen.
+struct HostWindow
+{
+    explicit HostWindow (juce::AudioProcessorEditor& editor)
+    {
+        takeXPointer();  // no test window of another process meanwhile: nothing covers this one
+        window.setOpaque (true);
+        window.setSize (editor.getWidth(), editor.getHeight());
+        window.addAndMakeVisible (editor);
+        window.setTopLeftPosition (40, 40);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    // The editor must be gone by now: its view lives in this window's X window.
+    ~HostWindow()
+    {
+        window.removeFromDesktop();
+        giveBackXPointer();
+    }
+
+    // The window's pixels as the X server shows them.
+    juce::Image grab (int width, int height)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        auto* peer = window.getPeer();
+        if (peer == nullptr)
+            return image;
+        const auto pixels = readXWindowPixels (peer->getNativeHandle(), width, height);
+        if (pixels.size() != static_cast<size_t> (width * height))
+            return image;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour (pixels[static_cast<size_t> (y * width + x)]));
+        return image;
+    }
+
+    juce::Component window;
+};
+
+const juce::Colour background { 0xff1d1d1d };
+
+// The product editor's pixels at scale 1, as the headless pictures check them.
+void checkEditorPixels (const juce::Image& image)
+{
+    EXPECT_TRUE (pixelIs (image, 137, 36, background));
+    EXPECT_TRUE (pixelIs (image, 2, 38, juce::Colour (77, 58, 23), 3));
+    EXPECT_TRUE (pixelIs (image, 276, 38, juce::Colour (23, 62, 75), 3));
+    EXPECT_TRUE (pixelIs (image, 577, 38, juce::Colour (77, 66, 23), 3));
+    EXPECT_TRUE (pixelIs (image, 273, 200, background));
+    EXPECT_TRUE (pixelIs (image, 274, 200, background));
+}
+
+TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhileAutomationRuns)
+{
+    ASSERT_TRUE (hasXDisplay());
+    auto instance = loadBuiltPlugin();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (48000.0, 512);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> moves { 0 };
+    std::thread automation ([&] {
+        const auto& parameters = instance->getParameters();
+        for (int i = 0; running.load(); ++i)
+        {
+            auto* p = parameters[i % parameters.size()];
+            p->setValueNotifyingHost (static_cast<float> ((i / parameters.size()) % 3) * 0.4f);
+            moves.fetch_add (1);
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 850);
+        EXPECT_EQ (editor->getHeight(), 390);
+        EXPECT_FALSE (editor->isResizable()) << "the view reports that the host may not resize it";
+
+        HostWindow host (*editor);
+        juce::Image image;
+        runMessagesUntil ([&] {
+            image = host.grab (850, 390);
+            return isClose (juce::Colour (77, 58, 23), pixel (image, 2, 38), 3);
+        });
+        saveImage (image, "HostedEditor");
+        checkEditorPixels (image);
+        // The plug-in's view goes while the host's window is still there, as hosts do it.
+        editor.reset();
+    }
+    // Closed and opened again: the size the instance remembers.
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 850);
+        EXPECT_EQ (editor->getHeight(), 390);
+        HostWindow host (*editor);
+        juce::Image image;
+        runMessagesUntil ([&] {
+            image = host.grab (850, 390);
+            return isClose (juce::Colour (77, 58, 23), pixel (image, 2, 38), 3);
+        });
+        checkEditorPixels (image);
+        // The plug-in's view goes while the host's window is still there, as hosts do it.
+        editor.reset();
+    }
+
+    running.store (false);
+    automation.join();
+    EXPECT_GT (moves.load(), 10);
+    instance->releaseResources();
+}
+} // namespace
