@@ -180,7 +180,7 @@ std::string Parameter::formatNumber (float v, int decimals) const
 }
 
 //==============================================================================
-ParameterUI::ParameterUI (int idToUse, std::string nameToUse)
-    : ParameterBase (idToUse, std::move (nameToUse), 2)
+ParameterUI::ParameterUI (int idToUse, std::string nameToUse, int displayValueCount)
+    : ParameterBase (idToUse, std::move (nameToUse), std::max (displayValueCount, 0))
 {
 }

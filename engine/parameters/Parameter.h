@@ -80,10 +80,13 @@ public:
     const std::unique_ptr<ParameterValue> value;
 };
 
-// A display-only value (the LFO meters): one float per channel written by the kernel.
-// No range, no text, never a host parameter.
+// A display-only value: floats the kernel writes for the editor to show (the LFO meters keep one
+// per channel; other effect types' views read more). No range, no text, never a host parameter.
 class ParameterUI : public ParameterBase
 {
 public:
-    ParameterUI (int id, std::string name);
+    static constexpr int defaultDisplayValueCount = 2;
+
+    // A negative count keeps no values.
+    ParameterUI (int id, std::string name, int numDisplayValues = defaultDisplayValueCount);
 };

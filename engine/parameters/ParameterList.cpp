@@ -35,7 +35,7 @@ void ParameterList::addParameter (int id, std::string name, ParameterDescriptor 
         rampedParameters.push_back ({ parameter->value.get(), ramp, id });
 }
 
-void ParameterList::addDisplayParameter (int id, std::string name)
+void ParameterList::addDisplayParameter (int id, std::string name, int numDisplayValues)
 {
     if (! canAdd (id))
     {
@@ -43,7 +43,7 @@ void ParameterList::addDisplayParameter (int id, std::string name)
         return;
     }
 
-    parametersById[static_cast<size_t> (id)] = new ParameterUI (id, std::move (name));
+    parametersById[static_cast<size_t> (id)] = new ParameterUI (id, std::move (name), numDisplayValues);
 }
 
 Parameter* ParameterList::getParameter (int id) const noexcept

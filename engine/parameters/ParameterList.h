@@ -23,7 +23,8 @@ public:
 
     // The id must lie below the size of parametersById and be unused.
     void addParameter (int id, std::string name, ParameterDescriptor descriptor, float defaultValue);
-    void addDisplayParameter (int id, std::string name);
+    // A display-only value for which the kernel keeps numDisplayValues floats.
+    void addDisplayParameter (int id, std::string name, int numDisplayValues = ParameterUI::defaultDisplayValueCount);
 
     // The Parameter at an id, or null (no such id, or a display-only value).
     Parameter* getParameter (int id) const noexcept;

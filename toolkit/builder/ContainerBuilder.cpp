@@ -9,6 +9,9 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/xy/TimeStopXYControlContainer.h"
+#include "widgets/xy/XYControlContainer.h"
+#include "widgets/xy/XYMidiContainer.h"
 
 #include <stdexcept>
 
@@ -76,6 +79,23 @@ Control makePeakMeter (Arguments& a)
     return std::make_unique<PeakMeterContainer> (a.display(), std::move (a.title));
 }
 
+// The pads: x is the own parameter, y the first extra; the time-stop pad's stop parameter the
+// second.
+Control makeXYControl (Arguments& a)
+{
+    return std::make_unique<XYControlContainer<XYControlView>> (a.own(), a.extra (0), std::move (a.title));
+}
+
+Control makeTimeStopXYControl (Arguments& a)
+{
+    return std::make_unique<TimeStopXYControlContainer> (a.own(), a.extra (0), a.extra (1), std::move (a.title));
+}
+
+Control makeXYMidi (Arguments& a)
+{
+    return std::make_unique<XYMidiContainer> (a.own(), a.extra (0), std::move (a.title));
+}
+
 // The drop-down casts the parameter itself.
 Control makeDropdownList (Arguments& a)
 {
@@ -115,6 +135,12 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeWaveformKnob (a);
         case ContainerType::onOff:
             return makeOnOff (a);
+        case ContainerType::xyControl:
+            return makeXYControl (a);
+        case ContainerType::timeStopXYControl:
+            return makeTimeStopXYControl (a);
+        case ContainerType::xyMidi:
+            return makeXYMidi (a);
         case ContainerType::radio:
             return makeRadio (a);
         case ContainerType::peakMeter:

@@ -13,6 +13,9 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/xy/TimeStopXYControlContainer.h"
+#include "widgets/xy/XYControlContainer.h"
+#include "widgets/xy/XYMidiContainer.h"
 
 #include <cmath>
 #include <functional>
@@ -53,6 +56,21 @@ float lowThumbFrequency (UIContainer& c)
 {
     const float position = dynamic_cast<DoubleSliderContainer&> (c).view->lowPosition.load();
     return 50.0f * std::pow (18000.0f / 50.0f, position);
+}
+
+// The pad's x parameter where its point stands (positions are linear in the value).
+float padX (UIContainer& c)
+{
+    const XYControlView* view = nullptr;
+    if (auto* plain = dynamic_cast<XYControlContainer<XYControlView>*> (&c))
+        view = plain->view.get();
+    else if (auto* timeStop = dynamic_cast<TimeStopXYControlContainer*> (&c))
+        view = timeStop->view.get();
+    else if (auto* midi = dynamic_cast<XYMidiContainer*> (&c))
+        view = midi->view.get();
+    if (view == nullptr || view->xRange == nullptr)
+        return std::nanf ("");
+    return view->xRange->min + (view->xRange->max - view->xRange->min) * view->positionX.load();
 }
 
 struct BuilderCase
@@ -128,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 2, "LFOAOffset", {}, {}, {}, "KnobContainer", isA<KnobContainer>, 40.0f, sliderValue },
         BuilderCase { 3, "LFOAOffset", {}, { "sin" }, {}, "WaveformKnobContainer", isA<WaveformKnobContainer>, 40.0f, sliderValue },
         BuilderCase { 4, "EQMuteLow", {}, { "MUTE", "MUTE" }, {}, "OnOffContainer", isA<OnOffContainer>, 1.0f, switchValue },
-        PENDING_WIDGET (5), PENDING_WIDGET (6), PENDING_WIDGET (7), PENDING_WIDGET (8), PENDING_WIDGET (9), PENDING_WIDGET (10),
+        PENDING_WIDGET (5),
+        BuilderCase { 6, "EQGainLow", { "EQGainMid" }, {}, {}, "XYControlContainer<XYControlView>",
+                      isA<XYControlContainer<XYControlView>>, -12.0f, padX },
+        BuilderCase { 7, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "TimeStopXYControlContainer",
+                      isA<TimeStopXYControlContainer>, -12.0f, padX },
+        BuilderCase { 8, "LFOAOffset", { "LFOBOffset" }, {}, {}, "XYMidiContainer", isA<XYMidiContainer>, 40.0f, padX },
+        PENDING_WIDGET (9), PENDING_WIDGET (10),
         BuilderCase { 11, "EQOutputLow", {}, { "1", "2", "3" }, {}, "RadioContainer", isA<RadioContainer>, 2.0f, radioValue },
         // A display-only parameter: nothing for a host to change.
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },

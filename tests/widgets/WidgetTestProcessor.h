@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/kernel/DSPKernel.h"
+#include "engine/parameters/ParameterList.h"
+#include "engine/processor/PluginProcessor.h"
+
+#include <JuceHeader.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+// A small effect type for the widget tests: host parameters of every kind the engine makes and
+// display-only values of several sizes, so that each widget family is built, bound and driven
+// the way a design for another effect type would use it.
+namespace widgettest
+{
+// Parameter ids; the names below are the host IDs.
+enum ParameterId : int
+{
+    cutoffFrequency = 0,    // "CutoffFrequency": 20 .. 20000 Hz, note-scaled host positions, default 1000
+    cutoffResonance,        // "CutoffResonance": -24 .. 24 dB, default 0
+    lowpassOn,              // "LowpassOn": on/off, default on
+    highpassFrequency,      // "HighpassFrequency": 20 .. 20000 Hz, default 100
+    highpassResonance,      // "HighpassResonance": -24 .. 24 dB, default 0
+    highpassOn,             // "HighpassOn": on/off, default off
+    mix,                    // "MixAmount": 0 .. 1, default 0.25
+    depth,                  // "DepthAmount": 0 .. 1, default 0.5
+    semitones,              // "PitchSteps": integer -12 .. 12, default 0
+    hold,                   // "HoldSwitch": on/off without a ramp, default off
+    mode,                   // "FilterMode": integer 0 .. 2 with choices "Off", "Low", "High", default 0
+    displayTwo,             // "DisplayTwo": display-only, 2 values
+    displayFour,            // "DisplayFour": display-only, 4 values
+    displayFive,            // "DisplayFive": display-only, 5 values
+    displaySix,             // "DisplaySix": display-only, 6 values
+    numParameterIds
+};
+
+// The host ID (and engine name) of an id.
+const char* nameOf (int id);
+
+class WidgetTestParameterList final : public ParameterList
+{
+public:
+    WidgetTestParameterList();
+
+    std::vector<int> getParameterGroup() const override { return {}; }
+};
+
+// Keeps nothing but what the controls read: the parameter values arrive as for any kernel.
+class WidgetTestKernel final : public DSPKernel
+{
+public:
+    WidgetTestKernel();
+
+    void discreteParameterChanged (int id, float value) override;
+    void customHook() override {}
+
+    // Discrete changes the kernel received, for tests that look past the host parameter.
+    std::atomic<int> discreteChanges { 0 };
+};
+
+// A processor of that effect type: stereo in and out, no presets of its own, no editor.
+class WidgetTestProcessor final : public PluginProcessor
+{
+public:
+    WidgetTestProcessor();
+
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+
+private:
+    static BusesProperties stereoBuses();
+};
+} // namespace widgettest

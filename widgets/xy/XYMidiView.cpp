@@ -1,0 +1,8 @@
+#include "widgets/xy/XYMidiView.h"
+
+XYMidiView::XYMidiView()
+{
+    latched = true;
+    drawOnlyWhileDragging = false;
+    tintBackground = false;
+}
