@@ -15,9 +15,7 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
-#include "widgets/xy/TimeStopXYControlContainer.h"
-#include "widgets/xy/XYControlContainer.h"
-#include "widgets/xy/XYMidiContainer.h"
+#include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -63,14 +61,8 @@ float lowThumbFrequency (UIContainer& c)
 // The pad's x parameter where its point stands (positions are linear in the value).
 float padX (UIContainer& c)
 {
-    const XYControlView* view = nullptr;
-    if (auto* plain = dynamic_cast<XYControlContainer<XYControlView>*> (&c))
-        view = plain->view.get();
-    else if (auto* timeStop = dynamic_cast<TimeStopXYControlContainer*> (&c))
-        view = timeStop->view.get();
-    else if (auto* midi = dynamic_cast<XYMidiContainer*> (&c))
-        view = midi->view.get();
-    else if (auto* filter = dynamic_cast<FilterContainer*> (&c))
+    const XYControlView* view = widgettest::padOf (c);
+    if (auto* filter = dynamic_cast<FilterContainer*> (&c))
         view = filter->view.get();
     if (view == nullptr || view->xRange == nullptr)
         return std::nanf ("");
