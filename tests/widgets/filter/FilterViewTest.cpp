@@ -231,7 +231,7 @@ TEST_F (WidgetTest, AResponseWithZerosDrawsAFinitePathThatLeavesThroughTheBottom
     auto& view = *pad.view;
 
     for (const auto& c : { Case { "notch", BiquadFilterType::notch, 1, 1000.0f, -12.0f },
-                           Case { "underflowing stages", BiquadFilterType::lowpass, 400, 20.0f, 3.0f } })
+                           Case { "underflowing-stages", BiquadFilterType::lowpass, 400, 20.0f, 3.0f } })
     {
         view.filterType = c.type;
         view.stageCount = c.stages;
