@@ -15,6 +15,19 @@ float levelOf (float qDb, float gainDb, BiquadFilterType type)
 }
 } // namespace
 
+double BiquadCoefficients::magnitudeAt (double x) const
+{
+    constexpr double pi = 3.14159265358979323846;
+    const double w = x * pi;
+    const double c = std::cos (w), s = std::sin (w);
+    const double c2 = c * c - s * s, s2 = 2.0 * c * s;
+
+    // H(z) with numerator and denominator multiplied by z^2: (b0 z^2 + b1 z + b2) / (z^2 + a1 z + a2).
+    const double nRe = b0 * c2 + b1 * c + b2, nIm = b0 * s2 + b1 * s;
+    const double dRe = c2 + a1 * c + a2, dIm = s2 + a1 * s;
+    return std::sqrt (nRe * nRe + nIm * nIm) / std::sqrt (dRe * dRe + dIm * dIm);
+}
+
 float BiquadCoefficients::qFactor (float qDb) { return std::pow (10.0f, qDb / 20.0f); }
 
 float BiquadCoefficients::levelFactor (float qDb, float gainDb, BiquadFilterType type)

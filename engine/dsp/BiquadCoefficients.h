@@ -37,6 +37,10 @@ struct BiquadCoefficients
     // calls would give them (sampleRate aside), their shared terms worked out once.
     static void calculateLowpassAndHighpass (float K, float Q, BiquadCoefficients& lowpass, BiquadCoefficients& highpass);
 
+    // |H| at the angular frequency x pi, so x is the frequency as a fraction of the Nyquist
+    // frequency of sampleRate; in double precision from the float coefficients.
+    double magnitudeAt (double x) const;
+
     static float qFactor (float qDb);
     static float levelFactor (float qDb, float gainDb, BiquadFilterType type);
     // K = tan (pi frequency / sampleRate), the quotient in double precision, the tangent in single.

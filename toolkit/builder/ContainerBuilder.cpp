@@ -9,6 +9,8 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/filter/DoubleFilterContainer.h"
+#include "widgets/filter/FilterContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -96,6 +98,19 @@ Control makeXYMidi (Arguments& a)
     return std::make_unique<XYMidiContainer> (a.own(), a.extra (0), std::move (a.title));
 }
 
+// The filter pad: the cut-off is the own parameter, the resonance the first extra.
+Control makeFilter (Arguments& a)
+{
+    return std::make_unique<FilterContainer> (a.own(), a.extra (0), std::move (a.title));
+}
+
+// Lowpass frequency (own), resonance and on/off, then highpass frequency, resonance and on/off.
+Control makeDoubleFilter (Arguments& a)
+{
+    return std::make_unique<DoubleFilterContainer> (a.own(), a.extra (0), a.extra (1), a.extra (2), a.extra (3),
+                                                    a.extra (4), std::move (a.title));
+}
+
 // The drop-down casts the parameter itself.
 Control makeDropdownList (Arguments& a)
 {
@@ -141,6 +156,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeTimeStopXYControl (a);
         case ContainerType::xyMidi:
             return makeXYMidi (a);
+        case ContainerType::filter:
+            return makeFilter (a);
+        case ContainerType::doubleFilter:
+            return makeDoubleFilter (a);
         case ContainerType::radio:
             return makeRadio (a);
         case ContainerType::peakMeter:

@@ -198,3 +198,64 @@ TEST (BiquadCoefficients, ShelvesUseDoublePrecisionOnlyForTheRootTwoProducts)
     EXPECT_EQ (shelf.b1, 2.0f * (V * KK - 1.0f) * n);
     EXPECT_EQ (shelf.a1, 2.0f * (KK - 1.0f) * n);
 }
+
+TEST (BiquadCoefficients, MagnitudeAtAFractionOfNyquistMatchesAComplexEvaluationOfTheTransferFunction)
+{
+    // Designs across the types and the span the filter views draw, at their fixed 44.1 kHz and at
+    // another rate; fractions of Nyquist from the views' lowest frequency up to Nyquist itself.
+    const DesignCase designs[] = {
+        { BiquadFilterType::lowpass, 1000.0f, 0.0f, 0.0f, 0.0 },
+        { BiquadFilterType::lowpass, 21940.2985f, 24.0f, 0.0f, 0.0 },
+        { BiquadFilterType::highpass, 12.0f, -24.0f, 0.0f, 0.0 },
+        { BiquadFilterType::highpass, 5000.0f, 12.0f, 0.0f, 0.0 },
+        { BiquadFilterType::bandpass, 300.0f, 6.0f, 0.0f, 0.0 },
+        { BiquadFilterType::notch, 1000.0f, 0.0f, 0.0f, 0.0 },
+        { BiquadFilterType::peak, 2000.0f, 3.0f, -18.0f, 0.0 },
+        { BiquadFilterType::lowShelf, 200.0f, 9.0f, 0.0f, 0.0 },
+        { BiquadFilterType::highShelf, 8000.0f, -9.0f, 0.0f, 0.0 },
+        { BiquadFilterType::allpass, 700.0f, 3.0f, 0.0f, 0.0 },
+    };
+    const double fractions[] = { 0.0, 12.0 / 22050.0, 0.001, 0.01, 1000.0 / 22050.0, 0.1, 0.25, 0.5, 0.75, 0.99, 1.0 };
+
+    for (const double sampleRate : { 44100.0, 96000.0 })
+        for (const auto& d : designs)
+        {
+            BiquadCoefficients c;
+            c.sampleRate = static_cast<float> (sampleRate);
+            c.calculate (d.frequency, d.qDb, d.gainDb, d.type);
+
+            for (const double x : fractions)
+            {
+                const double expected = filterReference::magnitude (c.b0, c.b1, c.b2, c.a1, c.a2, x * sampleRate / 2.0, sampleRate);
+                // Both in double from the same float coefficients: only rounding separates them.
+                EXPECT_NEAR (c.magnitudeAt (x), expected, 1.0e-9 + 1.0e-9 * expected)
+                    << "type " << static_cast<int> (d.type) << " f0 " << d.frequency << " at x = " << x << ", fs " << sampleRate;
+            }
+        }
+}
+
+TEST (BiquadCoefficients, MagnitudeAtKnowsTheExactValuesOfSimpleFilters)
+{
+    // A pure delay and a two-tap average: |H| = 1 everywhere, and |cos (w / 2)|.
+    struct Case
+    {
+        BiquadCoefficients c;
+        double x, expected;
+    };
+    BiquadCoefficients delay;
+    delay.b1 = 1.0f;
+    BiquadCoefficients average;
+    average.b0 = 0.5f;
+    average.b1 = 0.5f;
+    // A notch's zero: exactly 0 at its centre, where a dB axis meets minus infinity.
+    BiquadCoefficients zero;
+    zero.b0 = 1.0f;
+    zero.b2 = 1.0f;
+
+    const Case cases[] = {
+        { delay, 0.3, 1.0 },  { average, 0.0, 1.0 }, { average, 0.5, std::cos (pi / 4.0) },
+        { average, 1.0, 0.0 }, { zero, 0.5, 0.0 },    { zero, 0.0, 2.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (c.c.magnitudeAt (c.x), c.expected, 1.0e-12) << "x = " << c.x;
+}

@@ -13,6 +13,8 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/filter/DoubleFilterContainer.h"
+#include "widgets/filter/FilterContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -59,10 +61,20 @@ float lowThumbFrequency (UIContainer& c)
 // The pad's x parameter where its point stands (positions are linear in the value).
 float padX (UIContainer& c)
 {
-    const auto* view = widgettest::padOf (c);
+    const XYControlView* view = widgettest::padOf (c);
+    if (auto* filter = dynamic_cast<FilterContainer*> (&c))
+        view = filter->view.get();
     if (view == nullptr || view->xRange == nullptr)
         return std::nanf ("");
     return view->xRange->min + (view->xRange->max - view->xRange->min) * view->positionX.load();
+}
+
+// The double filter's lowpass frequency where its position stands (linear in the value).
+float lowpassFrequency (UIContainer& c)
+{
+    const auto& view = *dynamic_cast<DoubleFilterContainer&> (c).view;
+    const auto& range = *view.ranges[DoubleFilterView::lpFrequency];
+    return range.min + (range.max - range.min) * view.lpFrequencyPosition.load();
 }
 
 struct BuilderCase
@@ -144,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 7, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "TimeStopXYControlContainer",
                       isA<TimeStopXYControlContainer>, -12.0f, padX },
         BuilderCase { 8, "LFOAOffset", { "LFOBOffset" }, {}, {}, "XYMidiContainer", isA<XYMidiContainer>, 40.0f, padX },
-        PENDING_WIDGET (9), PENDING_WIDGET (10),
+        BuilderCase { 9, "EQLowFrequency", { "EQGainLow" }, {}, {}, "FilterContainer", isA<FilterContainer>, 400.0f, padX },
+        BuilderCase { 10, "EQLowFrequency", { "EQGainLow", "EQMuteLow", "EQHighFrequency", "EQGainHigh", "EQMuteHigh" }, {}, {},
+                      "DoubleFilterContainer", isA<DoubleFilterContainer>, 400.0f, lowpassFrequency },
         BuilderCase { 11, "EQOutputLow", {}, { "1", "2", "3" }, {}, "RadioContainer", isA<RadioContainer>, 2.0f, radioValue },
         // A display-only parameter: nothing for a host to change.
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
