@@ -77,6 +77,25 @@ struct HostWindow
 
 const juce::Colour background { 0xff1d1d1d };
 
+// A left-button drag on the screen through the X server's test extension, as a user's pointer
+// makes it: the plug-in's window gets the events from its own connection. The messages run
+// meanwhile, since the plug-in reads its events through the host's run loop.
+void dragOnScreen (juce::Point<int> from, juce::Point<int> to)
+{
+    juce::StringArray command { "xdotool", "mousemove", juce::String (from.x), juce::String (from.y), "mousedown", "1" };
+    for (int step = 1; step <= 4; ++step)
+    {
+        const auto p = from + (to - from) * step / 4;
+        command.addArray ({ "sleep", "0.15", "mousemove", juce::String (p.x), juce::String (p.y) });
+    }
+    command.addArray ({ "sleep", "0.15", "mouseup", "1", "sleep", "0.15" });
+
+    juce::ChildProcess xdotool;
+    ASSERT_TRUE (xdotool.start (command, 0)) << "xdotool is missing";
+    runMessagesUntil ([&] { return ! xdotool.isRunning(); });
+    EXPECT_EQ (xdotool.getExitCode(), 0u);
+}
+
 // The product editor's pixels at scale 1, as the headless pictures check them.
 void checkEditorPixels (const juce::Image& image)
 {
@@ -108,6 +127,7 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
         }
     });
 
+    juce::Rectangle<int> resizedTo;
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
@@ -123,6 +143,16 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
         });
         saveImage (image, "HostedEditor");
         checkEditorPixels (image);
+
+        // The user drags the resize corner in the plug-in's own window: the view asks the host
+        // to resize it, at the design's aspect.
+        dragOnScreen ({ host.window.getX() + 845, host.window.getY() + 385 },
+                      { host.window.getX() + 1015, host.window.getY() + 465 });
+        runMessagesUntil ([&] { return editor->getWidth() > 850; });
+        EXPECT_GT (editor->getWidth(), 850);
+        resizedTo = editor->getBounds().withZeroOrigin();
+        EXPECT_NEAR (static_cast<double> (resizedTo.getWidth()) / resizedTo.getHeight(), 850.0 / 390.0, 0.01);
+
         // The plug-in's view goes while the host's window is still there, as hosts do it.
         editor.reset();
     }
@@ -130,15 +160,23 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getWidth(), 850);
-        EXPECT_EQ (editor->getHeight(), 390);
+        EXPECT_EQ (editor->getBounds().withZeroOrigin(), resizedTo);
         HostWindow host (*editor);
         juce::Image image;
+        const auto w = resizedTo.getWidth(), h = resizedTo.getHeight();
+        // Larger, the header band and the sections scale with the height: the top of each
+        // section's gradient lies just below the band.
+        const int top = 35 * h / 360 + 1;
+        const auto at = [w] (int x850) { return x850 * w / 850; };
         runMessagesUntil ([&] {
-            image = host.grab (850, 390);
-            return isClose (juce::Colour (77, 58, 23), pixel (image, 2, 38), 3);
+            image = host.grab (w, h);
+            return isClose (juce::Colour (77, 58, 23), pixel (image, 2, top), 4);
         });
-        checkEditorPixels (image);
+        saveImage (image, "HostedEditorReopened");
+        EXPECT_TRUE (pixelIs (image, 2, top, juce::Colour (77, 58, 23), 4)) << "LFO A's gradient";
+        EXPECT_TRUE (pixelIs (image, at (277), top, juce::Colour (23, 62, 75), 4)) << "the EQ's gradient";
+        EXPECT_TRUE (pixelIs (image, at (578), top, juce::Colour (77, 66, 23), 4)) << "LFO B's gradient";
+        EXPECT_TRUE (pixelIs (image, at (137), top - 2, background)) << "the header band";
         // The plug-in's view goes while the host's window is still there, as hosts do it.
         editor.reset();
     }
