@@ -74,3 +74,28 @@ bool HostGestures::isActive (const juce::RangedAudioParameter* parameter) const
 {
     return std::find (begun.begin(), begun.end(), parameter) != begun.end();
 }
+
+void ListenedParameters::listen (juce::AudioProcessorValueTreeState& state, juce::RangedAudioParameter* hostParameter,
+                                 juce::AudioProcessorValueTreeState::Listener* listener)
+{
+    if (hostParameter == nullptr)
+        return;
+    if (listenedState != &state)
+        removeAll (listener);
+
+    listenedState = &state;
+    if (ids.contains (hostParameter->paramID))
+        return;
+    ids.add (hostParameter->paramID);
+    state.addParameterListener (hostParameter->paramID, listener);
+}
+
+void ListenedParameters::removeAll (juce::AudioProcessorValueTreeState::Listener* listener)
+{
+    if (listenedState != nullptr)
+        for (const auto& id : ids)
+            listenedState->removeParameterListener (id, listener);
+
+    listenedState = nullptr;
+    ids.clear();
+}

@@ -53,3 +53,20 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (HostGestures)
 };
+
+// The parameters a control listens to in one state, each once, removed together.
+class ListenedParameters
+{
+public:
+    ListenedParameters() = default;
+
+    void listen (juce::AudioProcessorValueTreeState& state, juce::RangedAudioParameter* hostParameter,
+                 juce::AudioProcessorValueTreeState::Listener* listener);
+    void removeAll (juce::AudioProcessorValueTreeState::Listener* listener);
+
+private:
+    juce::AudioProcessorValueTreeState* listenedState = nullptr;  // not owned
+    juce::StringArray ids;
+
+    JUCE_DECLARE_NON_COPYABLE (ListenedParameters)
+};

@@ -37,23 +37,13 @@ void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& state)
     if (view->state == nullptr)
         return;
 
-    attachedState = &state;
     for (auto* hostParameter : view->hostParameters)
-        if (hostParameter != nullptr && ! listenedIDs.contains (hostParameter->paramID))
-        {
-            listenedIDs.add (hostParameter->paramID);
-            state.addParameterListener (hostParameter->paramID, this);
-        }
+        listened.listen (state, hostParameter, this);
 }
 
 void DoubleFilterContainer::detach()
 {
-    if (attachedState != nullptr)
-        for (const auto& id : listenedIDs)
-            attachedState->removeParameterListener (id, this);
-
-    attachedState = nullptr;
-    listenedIDs.clear();
+    listened.removeAll (this);
     view->unbind();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/controls/UIContainer.h"
+#include "widgets/common/WidgetParameters.h"
 #include "widgets/filter/DoubleFilterView.h"
 
 #include <JuceHeader.h>
@@ -38,8 +39,7 @@ public:
 private:
     void detach();
 
-    juce::AudioProcessorValueTreeState* attachedState = nullptr;  // not owned
-    juce::StringArray listenedIDs;
+    ListenedParameters listened;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DoubleFilterContainer)
 };

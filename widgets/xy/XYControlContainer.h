@@ -3,6 +3,7 @@
 #include "engine/parameters/Parameter.h"
 #include "toolkit/controls/CamelCaseToTitle.h"
 #include "toolkit/controls/UIContainer.h"
+#include "widgets/common/WidgetParameters.h"
 #include "widgets/xy/XYControlView.h"
 
 #include <JuceHeader.h>
@@ -116,27 +117,20 @@ protected:
     // Registers the container as listener of the parameter (removed again on detach).
     void listen (juce::RangedAudioParameter* hostParameter)
     {
-        if (attachedState == nullptr || hostParameter == nullptr)
-            return;
-
-        listenedIDs.add (hostParameter->paramID);
-        attachedState->addParameterListener (hostParameter->paramID, this);
+        if (attachedState != nullptr)
+            listened.listen (*attachedState, hostParameter, this);
     }
 
 private:
     void detach()
     {
-        if (attachedState != nullptr)
-            for (const auto& id : listenedIDs)
-                attachedState->removeParameterListener (id, this);
-
+        listened.removeAll (this);
         attachedState = nullptr;
-        listenedIDs.clear();
         view->unbind();
     }
 
     juce::AudioProcessorValueTreeState* attachedState = nullptr;  // not owned
-    juce::StringArray listenedIDs;
+    ListenedParameters listened;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XYControlContainer)
 };
