@@ -25,7 +25,12 @@ std::string toFixed (double value, int decimals)
     std::ostringstream stream;
     stream.imbue (std::locale::classic()); // a host's locale must not turn the point into a comma
     stream << std::fixed << std::setprecision (std::max (0, decimals)) << value;
-    return stream.str();
+    auto text = stream.str();
+
+    // A value that rounds to zero shows no sign: a gain held a hair below 0 dB reads "0dB", not "-0dB".
+    if (! text.empty() && text[0] == '-' && text.find_first_of ("123456789") == std::string::npos)
+        text.erase (0, 1);
+    return text;
 }
 
 // Fraction digits up to and including the last non-zero one.

@@ -100,6 +100,12 @@ TEST (ParameterText, FormatNumberUsesExactlyTheAskedDecimals)
     const Parameter small (0, "P", describe (-0.5f, 0.5f, ParameterUnit::plain), 0.0f);
     EXPECT_EQ (small.formatNumber (0.126f, 0), ".13");
     EXPECT_EQ (small.formatNumber (-0.4f, 5), "-.40");
+
+    // What rounds to zero carries no sign.
+    EXPECT_EQ (wide.formatNumber (-0.004f, 0), "0");
+    EXPECT_EQ (wide.formatNumber (-0.0f, 2), "0.00");
+    EXPECT_EQ (wide.formatNumber (-0.6f, 0), "-1");
+    EXPECT_EQ (small.formatNumber (-0.001f, 0), ".00");
 }
 
 TEST (ParameterModel, ConstructionCopiesTheDescriptorAndOwnsARampOnlyWhenContinuous)
