@@ -14,6 +14,19 @@ float sCurve (float t) noexcept
 {
     return std::sin (t * pi - 0.5f * pi) * 0.5f + 0.5f;
 }
+// The open halves of two link circles: the left one opening to the left, the right one to the
+// right, each its own sub-path.
+void addLinkEnds (juce::Path& icon, juce::Point<float> leftCentre, juce::Point<float> rightCentre, float radius)
+{
+    icon.addCentredArc (leftCentre.x, leftCentre.y, radius, radius, 0.0f, 0.0f, -pi, true);
+    icon.addCentredArc (rightCentre.x, rightCentre.y, radius, radius, 0.0f, pi, 0.0f, true);
+}
+
+void addLine (juce::Path& icon, juce::Point<float> from, juce::Point<float> to)
+{
+    icon.startNewSubPath (from);
+    icon.lineTo (to);
+}
 } // namespace
 
 CurveSequencerStepFooter::CurveSequencerStepFooter()
@@ -54,22 +67,17 @@ void CurveSequencerStepFooter::drawShapeIcon (juce::Graphics& g)
             icon.lineTo (right, bottom);
             break;
         case 1:
-            icon.addCentredArc (left, middle, r, r, 0.0f, 0.0f, -pi, true);
-            icon.addCentredArc (right, middle, r, r, 0.0f, pi, 0.0f, true);
-            icon.startNewSubPath (right, middle);
-            icon.lineTo (left, middle);
+            addLinkEnds (icon, { left, middle }, { right, middle }, r);
+            addLine (icon, { right, middle }, { left, middle });
             break;
         case 2:
-            icon.startNewSubPath (left, bottom);
-            icon.lineTo (right, top);
+            addLine (icon, { left, bottom }, { right, top });
             break;
         case 3:
-            icon.startNewSubPath (left, top);
-            icon.lineTo (right, bottom);
+            addLine (icon, { left, top }, { right, bottom });
             break;
         case 4:
-            icon.addCentredArc (left, bottom, r, r, 0.0f, 0.0f, -pi, true);
-            icon.addCentredArc (right, top, r, r, 0.0f, pi, 0.0f, true);
+            addLinkEnds (icon, { left, bottom }, { right, top }, r);
             icon.startNewSubPath (left, bottom);
             for (int k = 0; k <= 10; ++k)
             {
