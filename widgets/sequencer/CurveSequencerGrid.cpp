@@ -98,7 +98,10 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& e)
         if (column == pressedStep || source == nullptr || step->shapeStateParameter == nullptr)
             return;
 
+        // Crossing a step that already has the shape is no edit: no gesture either.
         const int copied = source->shape.load (std::memory_order_relaxed);
+        if (! wouldChangeParameter (step->shapeStateParameter, static_cast<float> (copied)))
+            return;
         step->shape.store (copied, std::memory_order_relaxed);
         gestures.begin (step->shapeStateParameter);
         assignParameterValue (step->shapeStateParameter, static_cast<float> (copied));
