@@ -12,6 +12,11 @@ const char* const names[numParameterIds] = {
     "CutoffFrequency", "CutoffResonance", "LowpassOn",   "HighpassFrequency", "HighpassResonance",
     "HighpassOn",      "MixAmount",       "DepthAmount", "PitchSteps",        "HoldSwitch",
     "FilterMode",      "DisplayTwo",      "DisplayFour", "DisplayFive",       "DisplaySix",
+    // Sequencers
+    "StepValue0",  "StepValue1",  "StepValue2",  "StepValue3",  "StepValue4",  "StepValue5",  "StepValue6",  "StepValue7",
+    "StepValue8",  "StepValue9",  "StepValue10", "StepValue11", "StepValue12", "StepValue13", "StepValue14", "StepValue15",
+    "StepShape0",  "StepShape1",  "StepShape2",  "StepShape3",  "StepShape4",  "StepShape5",  "StepShape6",  "StepShape7",
+    "StepShape8",  "StepShape9",  "StepShape10", "StepShape11", "StepShape12", "StepShape13", "StepShape14", "StepShape15",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -66,6 +71,17 @@ WidgetTestParameterList::WidgetTestParameterList()
     addDisplayParameter (displayFour, names[displayFour], 4);
     addDisplayParameter (displayFive, names[displayFive], 5);
     addDisplayParameter (displaySix, names[displaySix], 6);
+
+    // Sequencers
+    ParameterDescriptor shapes;
+    shapes.min = 0.0f;
+    shapes.max = 4.0f;
+    shapes.unit = ParameterUnit::integer;
+    shapes.flags = ParameterFlags::discrete;
+    for (int id = stepValueFirst; id <= stepValueLast; ++id)
+        addParameter (id, names[id], unit, 0.5f);
+    for (int id = stepShapeFirst; id <= stepShapeLast; ++id)
+        addParameter (id, names[id], shapes, 0.0f);
 }
 
 WidgetTestKernel::WidgetTestKernel()

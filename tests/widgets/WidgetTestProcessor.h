@@ -33,6 +33,11 @@ enum ParameterId : int
     displayFour,            // "DisplayFour": display-only, 4 values
     displayFive,            // "DisplayFive": display-only, 5 values
     displaySix,             // "DisplaySix": display-only, 6 values
+    // Sequencers: sixteen step values and sixteen step shapes.
+    stepValueFirst,                       // "StepValue0" .. "StepValue15": 0 .. 1, default 0.5
+    stepValueLast = stepValueFirst + 15,
+    stepShapeFirst,                       // "StepShape0" .. "StepShape15": integer 0 .. 4, default 0
+    stepShapeLast = stepShapeFirst + 15,
     numParameterIds
 };
 

@@ -11,6 +11,8 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/sequencer/CurveSequencerContainer.h"
+#include "widgets/sequencer/StepSequencerContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -111,6 +113,18 @@ Control makeDoubleFilter (Arguments& a)
                                                     a.extra (4), std::move (a.title));
 }
 
+// One step per parameter: the own parameter first, then the extras.
+Control makeStepSequencer (Arguments& a)
+{
+    return std::make_unique<StepSequencerContainer> (a.own(), toRangedParameters (a.extras), std::move (a.title));
+}
+
+// Step 0's value is the own parameter; the extras the further values, then the shapes.
+Control makeCurveSequencer (Arguments& a)
+{
+    return std::make_unique<CurveSequencerContainer> (a.own(), toRangedParameters (a.extras), std::move (a.title));
+}
+
 // The drop-down casts the parameter itself.
 Control makeDropdownList (Arguments& a)
 {
@@ -166,6 +180,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
+        case ContainerType::stepSequencer:
+            return makeStepSequencer (a);
+        case ContainerType::curveSequencer:
+            return makeCurveSequencer (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

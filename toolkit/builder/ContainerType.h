@@ -73,7 +73,7 @@ constexpr std::array<ExtraParameterNeed, numCodes> extraParameterNeeds { {
     { 0, 0 },  // multiOscilloscope
     { 0, 0 },  // granulizerView
     { 0, 0 },  // stepSequencer
-    { 0, 0 },  // curveSequencer
+    { 15, 15 },  // curveSequencer: sixteen step values (and sixteen shapes)
     { 0, 2 },  // waveshaperView: both edited parameters or none
     { 1, 1 },  // phaserView
     { 0, 0 },  // mutableSelector

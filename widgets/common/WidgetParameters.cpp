@@ -39,6 +39,15 @@ const std::atomic<float>* findLiveValue (juce::AudioProcessorValueTreeState& sta
     return live.values + index;
 }
 
+std::vector<Parameter*> toRangedParameters (const std::vector<ParameterBase*>& parameters)
+{
+    std::vector<Parameter*> ranged;
+    ranged.reserve (parameters.size());
+    for (auto* parameter : parameters)
+        ranged.push_back (dynamic_cast<Parameter*> (parameter));
+    return ranged;
+}
+
 float pointerFraction (float coordinate, int extent) noexcept
 {
     if (extent <= 0)

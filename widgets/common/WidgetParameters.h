@@ -32,6 +32,10 @@ float currentValue (const juce::RangedAudioParameter* parameter, float fallback 
 const std::atomic<float>* findLiveValue (juce::AudioProcessorValueTreeState& state, const ParameterBase* parameter,
                                          int index = 0);
 
+// Each parameter as a ranged one, in order: null for a display-only one or a null entry (the
+// families that take a whole list of parameters, the sequencers).
+std::vector<Parameter*> toRangedParameters (const std::vector<ParameterBase*>& parameters);
+
 // A pointer coordinate as a fraction of the extent, in floating point (0 for an empty extent).
 float pointerFraction (float coordinate, int extent) noexcept;
 

@@ -15,6 +15,8 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/sequencer/CurveSequencerContainer.h"
+#include "widgets/sequencer/StepSequencerContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -75,6 +77,13 @@ float lowpassFrequency (UIContainer& c)
     const auto& view = *dynamic_cast<DoubleFilterContainer&> (c).view;
     const auto& range = *view.ranges[DoubleFilterView::lpFrequency];
     return range.min + (range.max - range.min) * view.lpFrequencyPosition.load();
+}
+
+// Step 0's value where its curve stands (linear in the value).
+float firstCurveStep (UIContainer& c)
+{
+    const auto& step = *dynamic_cast<CurveSequencerContainer&> (c).steps.front();
+    return step.rangeMin + (step.rangeMax - step.rangeMin) * step.value.load();
 }
 
 struct BuilderCase
@@ -164,7 +173,11 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
         BuilderCase { 13, "LFOADestination", {}, { "None", "HighFreq", "LowFreq", "HighGain", "MidGain", "LowGain", "Lfo2FreeRate", "Lfo2Amount" },
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
-        PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
+        PENDING_WIDGET (14), PENDING_WIDGET (15),
+        BuilderCase { 16, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "StepSequencerContainer", isA<StepSequencerContainer>, 0.0f, {} },
+        BuilderCase { 17, "EQGainLow", std::vector<const char*> (15, "EQGainMid"), {}, {}, "CurveSequencerContainer",
+                      isA<CurveSequencerContainer>, -12.0f, firstCurveStep },
+        PENDING_WIDGET (18),
         PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
         PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
@@ -276,6 +289,8 @@ TEST (ExtraParameterNeeds, SayWhichCountsEachCodeAccepts)
         { waveshaperView, { { 0, true }, { 1, false }, { 2, true } } },
         { mpeCurve, { { 0, true }, { 1, true } } },
         { compressorView, { { 1, false }, { 2, true } } },
+        { stepSequencer, { { 0, true }, { 16, true } } },
+        { curveSequencer, { { 0, false }, { 14, false }, { 15, true }, { 31, true } } },
         { none, { { 0, false } } },
         { numCodes, { { 0, false } } },
     };
@@ -320,7 +335,8 @@ TEST_P (ContainerBuilderShortOfParameters, ThrowsBeforeMakingAnything)
 INSTANTIATE_TEST_SUITE_P (Codes, ContainerBuilderShortOfParameters,
                           ::testing::Values (ShortCase { ContainerType::doubleSlider, 0 }, ShortCase { ContainerType::timeStopXYControl, 1 },
                                              ShortCase { ContainerType::doubleFilter, 4 }, ShortCase { ContainerType::waveshaperView, 1 },
-                                             ShortCase { ContainerType::compressorView, 1 }));
+                                             ShortCase { ContainerType::compressorView, 1 },
+                                             ShortCase { ContainerType::curveSequencer, 14 }));
 
 //==============================================================================
 TEST (ControlDescription, KeepsItsColourBlackUntilWrittenAndCopiesCarryIt)
