@@ -12,6 +12,7 @@
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
+#include "widgets/waveshaper/WaveshaperViewContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -119,6 +120,15 @@ Control makeDropdownList (Arguments& a)
                                                     std::move (a.colours));
 }
 
+// The transfer curve: the first extra parameter edited vertically, the second horizontally;
+// without extra parameters it only draws.
+Control makeWaveshaperView (Arguments& a)
+{
+    const bool edited = a.extras.size() >= 2;
+    return std::make_unique<WaveshaperViewContainer> (a.own(), edited ? a.extra (0) : nullptr, edited ? a.extra (1) : nullptr,
+                                                      std::move (a.title));
+}
+
 // The notches: the first extra parameter is the frequency a drag moves.
 Control makePhaserView (Arguments& a)
 {
@@ -173,6 +183,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
+        case ContainerType::waveshaperView:
+            return makeWaveshaperView (a);
         case ContainerType::phaserView:
             return makePhaserView (a);
         default:
