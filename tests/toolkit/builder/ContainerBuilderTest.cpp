@@ -15,6 +15,8 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/phaser/PhaserViewContainer.h"
+#include "widgets/waveshaper/WaveshaperViewContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -164,8 +166,12 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
         BuilderCase { 13, "LFOADestination", {}, { "None", "HighFreq", "LowFreq", "HighGain", "MidGain", "LowGain", "Lfo2FreeRate", "Lfo2Amount" },
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
-        PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
-        PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
+        PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17),
+        // The curve and the notches do not show the parameters.
+        BuilderCase { 18, "EQGainLow", { "EQGainMid", "EQGainHigh" }, {}, {}, "WaveshaperViewContainer",
+                      isA<WaveshaperViewContainer>, 0.0f, {} },
+        BuilderCase { 19, "EQGainLow", { "EQLowFrequency" }, {}, {}, "PhaserViewContainer", isA<PhaserViewContainer>, 0.0f, {} },
+        PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
         PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
