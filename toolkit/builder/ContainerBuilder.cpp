@@ -11,8 +11,10 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/phaser/PhaserViewContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
 #include "widgets/sequencer/StepSequencerContainer.h"
+#include "widgets/waveshaper/WaveshaperViewContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -131,6 +133,21 @@ Control makeDropdownList (Arguments& a)
     return std::make_unique<DropdownListContainer> (a.parameter, std::move (a.title), std::move (a.labels),
                                                     std::move (a.colours));
 }
+
+// The transfer curve: the first extra parameter edited vertically, the second horizontally;
+// without extra parameters it only draws.
+Control makeWaveshaperView (Arguments& a)
+{
+    const bool edited = a.extras.size() >= 2;
+    return std::make_unique<WaveshaperViewContainer> (a.own(), edited ? a.extra (0) : nullptr, edited ? a.extra (1) : nullptr,
+                                                      std::move (a.title));
+}
+
+// The notches: the first extra parameter is the frequency a drag moves.
+Control makePhaserView (Arguments& a)
+{
+    return std::make_unique<PhaserViewContainer> (a.own(), a.extra (0), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -184,6 +201,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeStepSequencer (a);
         case ContainerType::curveSequencer:
             return makeCurveSequencer (a);
+        case ContainerType::waveshaperView:
+            return makeWaveshaperView (a);
+        case ContainerType::phaserView:
+            return makePhaserView (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

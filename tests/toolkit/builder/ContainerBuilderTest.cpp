@@ -15,8 +15,10 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/phaser/PhaserViewContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
 #include "widgets/sequencer/StepSequencerContainer.h"
+#include "widgets/waveshaper/WaveshaperViewContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -177,8 +179,11 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 16, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "StepSequencerContainer", isA<StepSequencerContainer>, 0.0f, {} },
         BuilderCase { 17, "EQGainLow", std::vector<const char*> (15, "EQGainMid"), {}, {}, "CurveSequencerContainer",
                       isA<CurveSequencerContainer>, -12.0f, firstCurveStep },
-        PENDING_WIDGET (18),
-        PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
+        // The curve and the notches do not show the parameters.
+        BuilderCase { 18, "EQGainLow", { "EQGainMid", "EQGainHigh" }, {}, {}, "WaveshaperViewContainer",
+                      isA<WaveshaperViewContainer>, 0.0f, {} },
+        BuilderCase { 19, "EQGainLow", { "EQLowFrequency" }, {}, {}, "PhaserViewContainer", isA<PhaserViewContainer>, 0.0f, {} },
+        PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
         PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
