@@ -12,6 +12,9 @@ const char* const names[numParameterIds] = {
     "CutoffFrequency", "CutoffResonance", "LowpassOn",   "HighpassFrequency", "HighpassResonance",
     "HighpassOn",      "MixAmount",       "DepthAmount", "PitchSteps",        "HoldSwitch",
     "FilterMode",      "DisplayTwo",      "DisplayFour", "DisplayFive",       "DisplaySix",
+    // ADSR envelope
+    "EnvelopeAttack", "EnvelopeDecay", "EnvelopeSustain", "EnvelopeRelease", "AttackVelocity", "ReleaseVelocity",
+    "Keyvelocity",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -66,6 +69,15 @@ WidgetTestParameterList::WidgetTestParameterList()
     addDisplayParameter (displayFour, names[displayFour], 4);
     addDisplayParameter (displayFive, names[displayFive], 5);
     addDisplayParameter (displaySix, names[displaySix], 6);
+
+    // ADSR envelope
+    addParameter (envelopeAttack, names[envelopeAttack], unit, 0.1f);
+    addParameter (envelopeDecay, names[envelopeDecay], unit, 0.3f);
+    addParameter (envelopeSustain, names[envelopeSustain], unit, 0.7f);
+    addParameter (envelopeRelease, names[envelopeRelease], unit, 0.4f);
+    addParameter (attackVelocity, names[attackVelocity], unit, 0.5f);
+    addParameter (releaseVelocity, names[releaseVelocity], unit, 0.25f);
+    addParameter (keyvelocity, names[keyvelocity], unit, 0.0f);
 }
 
 WidgetTestKernel::WidgetTestKernel()

@@ -33,6 +33,14 @@ enum ParameterId : int
     displayFour,            // "DisplayFour": display-only, 4 values
     displayFive,            // "DisplayFive": display-only, 5 values
     displaySix,             // "DisplaySix": display-only, 6 values
+    // ADSR envelope: four 0 .. 1 stages and three more 0 .. 1 amounts.
+    envelopeAttack,         // "EnvelopeAttack": default 0.1
+    envelopeDecay,          // "EnvelopeDecay": default 0.3
+    envelopeSustain,        // "EnvelopeSustain": default 0.7
+    envelopeRelease,        // "EnvelopeRelease": default 0.4
+    attackVelocity,         // "AttackVelocity": default 0.5
+    releaseVelocity,        // "ReleaseVelocity": default 0.25
+    keyvelocity,            // "Keyvelocity": default 0 (the word in lower case only)
     numParameterIds
 };
 
