@@ -9,8 +9,10 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/adsr/ADSRContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/scale/MutableContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -117,6 +119,24 @@ Control makeDropdownList (Arguments& a)
     return std::make_unique<DropdownListContainer> (a.parameter, std::move (a.title), std::move (a.labels),
                                                     std::move (a.colours));
 }
+
+// The scale selector on [own, extras...]: the first three drive its sub-controls.
+Control makeMutableSelector (Arguments& a)
+{
+    std::vector<Parameter*> parameters { a.own() };
+    for (size_t i = 0; i < a.extras.size(); ++i)
+        parameters.push_back (a.extra (i));
+    return std::make_unique<MutableContainer> (std::move (parameters), std::move (a.title));
+}
+
+// Attack is the own parameter; decay, sustain and release the first extras, then titled sliders.
+Control makeADSR (Arguments& a)
+{
+    std::vector<Parameter*> others;
+    for (size_t i = 0; i < a.extras.size(); ++i)
+        others.push_back (a.extra (i));
+    return std::make_unique<ADSRContainer> (a.own(), std::move (others), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -166,6 +186,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
+        case ContainerType::mutableSelector:
+            return makeMutableSelector (a);
+        case ContainerType::adsr:
+            return makeADSR (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;
