@@ -17,6 +17,9 @@ const char* const names[numParameterIds] = {
     "StepValue8",  "StepValue9",  "StepValue10", "StepValue11", "StepValue12", "StepValue13", "StepValue14", "StepValue15",
     "StepShape0",  "StepShape1",  "StepShape2",  "StepShape3",  "StepShape4",  "StepShape5",  "StepShape6",  "StepShape7",
     "StepShape8",  "StepShape9",  "StepShape10", "StepShape11", "StepShape12", "StepShape13", "StepShape14", "StepShape15",
+    // ADSR envelope
+    "EnvelopeAttack", "EnvelopeDecay", "EnvelopeSustain", "EnvelopeRelease", "AttackVelocity", "ReleaseVelocity",
+    "Keyvelocity",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -82,6 +85,14 @@ WidgetTestParameterList::WidgetTestParameterList()
         addParameter (id, names[id], unit, 0.5f);
     for (int id = stepShapeFirst; id <= stepShapeLast; ++id)
         addParameter (id, names[id], shapes, 0.0f);
+    // ADSR envelope
+    addParameter (envelopeAttack, names[envelopeAttack], unit, 0.1f);
+    addParameter (envelopeDecay, names[envelopeDecay], unit, 0.3f);
+    addParameter (envelopeSustain, names[envelopeSustain], unit, 0.7f);
+    addParameter (envelopeRelease, names[envelopeRelease], unit, 0.4f);
+    addParameter (attackVelocity, names[attackVelocity], unit, 0.5f);
+    addParameter (releaseVelocity, names[releaseVelocity], unit, 0.25f);
+    addParameter (keyvelocity, names[keyvelocity], unit, 0.0f);
 }
 
 WidgetTestKernel::WidgetTestKernel()

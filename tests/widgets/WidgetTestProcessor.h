@@ -38,6 +38,14 @@ enum ParameterId : int
     stepValueLast = stepValueFirst + 15,
     stepShapeFirst,                       // "StepShape0" .. "StepShape15": integer 0 .. 4, default 0
     stepShapeLast = stepShapeFirst + 15,
+    // ADSR envelope: four 0 .. 1 stages and three more 0 .. 1 amounts.
+    envelopeAttack,         // "EnvelopeAttack": default 0.1
+    envelopeDecay,          // "EnvelopeDecay": default 0.3
+    envelopeSustain,        // "EnvelopeSustain": default 0.7
+    envelopeRelease,        // "EnvelopeRelease": default 0.4
+    attackVelocity,         // "AttackVelocity": default 0.5
+    releaseVelocity,        // "ReleaseVelocity": default 0.25
+    keyvelocity,            // "Keyvelocity": default 0 (the word in lower case only)
     numParameterIds
 };
 

@@ -9,9 +9,11 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/adsr/ADSRContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
+#include "widgets/scale/MutableContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
 #include "widgets/sequencer/StepSequencerContainer.h"
 #include "widgets/waveshaper/WaveshaperViewContainer.h"
@@ -148,6 +150,20 @@ Control makePhaserView (Arguments& a)
 {
     return std::make_unique<PhaserViewContainer> (a.own(), a.extra (0), std::move (a.title));
 }
+
+// The scale selector on [own, extras...]: the first three drive its sub-controls.
+Control makeMutableSelector (Arguments& a)
+{
+    auto parameters = toRangedParameters (a.extras);
+    parameters.insert (parameters.begin(), a.own());
+    return std::make_unique<MutableContainer> (std::move (parameters), std::move (a.title));
+}
+
+// Attack is the own parameter; decay, sustain and release the first extras, then titled sliders.
+Control makeADSR (Arguments& a)
+{
+    return std::make_unique<ADSRContainer> (a.own(), toRangedParameters (a.extras), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -205,6 +221,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeWaveshaperView (a);
         case ContainerType::phaserView:
             return makePhaserView (a);
+        case ContainerType::mutableSelector:
+            return makeMutableSelector (a);
+        case ContainerType::adsr:
+            return makeADSR (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

@@ -30,8 +30,8 @@ enum Code : int
     curveSequencer = 17,     // CurveSequencerContainer: one parameter per extra
     waveshaperView = 18,     // WaveshaperViewContainer: none or two edited parameters
     phaserView = 19,         // PhaserViewContainer: two parameters
-    mutableSelector = 20,    // MutableContainer, the scale selector: one parameter per note
-    adsr = 21,               // ADSRContainer: one parameter per extra
+    mutableSelector = 20,    // MutableContainer, the scale selector: three parameters
+    adsr = 21,               // ADSRContainer: attack, decay, sustain, release, then any more
     fireflyView = 22,        // FireflyViewContainer on a display-only parameter
     wavetableView = 23,      // WavetableViewContainer: two parameters
     mpeCurve = 24,           // MPECurveContainer: an optional mode parameter
@@ -76,8 +76,8 @@ constexpr std::array<ExtraParameterNeed, numCodes> extraParameterNeeds { {
     { 15, 15 },  // curveSequencer: sixteen step values (and sixteen shapes)
     { 0, 2 },  // waveshaperView: both edited parameters or none
     { 1, 1 },  // phaserView
-    { 0, 0 },  // mutableSelector
-    { 0, 0 },  // adsr
+    { 2, 2 },  // mutableSelector: entries 1 and 2
+    { 3, 3 },  // adsr: decay, sustain, release
     { 0, 0 },  // fireflyView
     { 1, 1 },  // wavetableView
     { 0, 1 },  // mpeCurve: the mode parameter is optional

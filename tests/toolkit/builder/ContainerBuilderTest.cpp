@@ -13,9 +13,11 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/adsr/ADSRContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
+#include "widgets/scale/MutableContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
 #include "widgets/sequencer/StepSequencerContainer.h"
 #include "widgets/waveshaper/WaveshaperViewContainer.h"
@@ -43,6 +45,8 @@ using Shown = std::function<float (UIContainer&)>;
 float sliderValue (UIContainer& c) { return static_cast<float> (dynamic_cast<SliderContainer&> (c).slider->getValue()); }
 float switchValue (UIContainer& c) { return dynamic_cast<OnOffContainer&> (c).button->getToggleState() ? 1.0f : 0.0f; }
 float listValue (UIContainer& c) { return static_cast<float> (dynamic_cast<DropdownListContainer&> (c).comboBox->getSelectedId() - 1); }
+float firstScaleSliderValue (UIContainer& c) { return static_cast<float> (dynamic_cast<MutableContainer&> (c).slider1->slider->getValue()); }
+float attackSliderValue (UIContainer& c) { return static_cast<float> (dynamic_cast<ADSRContainer&> (c).sliders.at (0)->slider->getValue()); }
 
 // The button that is on.
 float radioValue (UIContainer& c)
@@ -99,6 +103,7 @@ struct BuilderCase
     bool (*isExpected) (const UIContainer*);
     float value;                      // set on the host parameter; shown after one update
     Shown shown;
+    bool drawsUntold = true;          // false: shows nothing until its owner says what
 };
 
 void PrintTo (const BuilderCase& c, std::ostream* os) { *os << "code " << c.code << " (" << c.expected << ")"; }
@@ -137,7 +142,8 @@ TEST_P (ContainerBuilderTable, MakesTheControlOfTheCodeBoundAndShowingItsParamet
 
     control->setSize (120, 120);
     control->attach (p.state());
-    EXPECT_TRUE (hasInk (snapshot (*control), { 0, 24, 120, 96 }, transparent, 20));
+    const bool inked = hasInk (snapshot (*control), { 0, 24, 120, 96 }, transparent, 20);
+    EXPECT_EQ (inked, c.drawsUntold);
 
     if (c.shown)
     {
@@ -183,7 +189,12 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 18, "EQGainLow", { "EQGainMid", "EQGainHigh" }, {}, {}, "WaveshaperViewContainer",
                       isA<WaveshaperViewContainer>, 0.0f, {} },
         BuilderCase { 19, "EQGainLow", { "EQLowFrequency" }, {}, {}, "PhaserViewContainer", isA<PhaserViewContainer>, 0.0f, {} },
-        PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
+        // Without rows from its owner the scale selector shows nothing; its sliders still follow.
+        BuilderCase { 20, "EQGainLow", { "EQGainMid", "EQGainHigh" }, {}, {}, "MutableContainer", isA<MutableContainer>,
+                      -12.0f, firstScaleSliderValue, false },
+        BuilderCase { 21, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid" }, {}, {}, "ADSRContainer",
+                      isA<ADSRContainer>, -12.0f, attackSliderValue },
+        PENDING_WIDGET (22), PENDING_WIDGET (23),
         PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
@@ -296,6 +307,8 @@ TEST (ExtraParameterNeeds, SayWhichCountsEachCodeAccepts)
         { compressorView, { { 1, false }, { 2, true } } },
         { stepSequencer, { { 0, true }, { 16, true } } },
         { curveSequencer, { { 0, false }, { 14, false }, { 15, true }, { 31, true } } },
+        { mutableSelector, { { 1, false }, { 2, true }, { 4, true } } },
+        { adsr, { { 2, false }, { 3, true }, { 5, true } } },
         { none, { { 0, false } } },
         { numCodes, { { 0, false } } },
     };
@@ -304,7 +317,7 @@ TEST (ExtraParameterNeeds, SayWhichCountsEachCodeAccepts)
             EXPECT_EQ (hasEnoughExtraParameters (c.code, count), enough) << "code " << c.code << ", " << count << " extras";
 
     // Every code that reads its extra parameters by position needs them.
-    for (const int code : { doubleSlider, xyControl, xyMidi, filter, phaserView, wavetableView })
+    for (const int code : { doubleSlider, xyControl, xyMidi, filter, phaserView, mutableSelector, adsr, wavetableView })
         EXPECT_FALSE (hasEnoughExtraParameters (code, 0)) << code;
 }
 
@@ -340,8 +353,8 @@ TEST_P (ContainerBuilderShortOfParameters, ThrowsBeforeMakingAnything)
 INSTANTIATE_TEST_SUITE_P (Codes, ContainerBuilderShortOfParameters,
                           ::testing::Values (ShortCase { ContainerType::doubleSlider, 0 }, ShortCase { ContainerType::timeStopXYControl, 1 },
                                              ShortCase { ContainerType::doubleFilter, 4 }, ShortCase { ContainerType::waveshaperView, 1 },
-                                             ShortCase { ContainerType::compressorView, 1 },
-                                             ShortCase { ContainerType::curveSequencer, 14 }));
+                                             ShortCase { ContainerType::compressorView, 1 }, ShortCase { ContainerType::curveSequencer, 14 },
+                                             ShortCase { ContainerType::mutableSelector, 1 }, ShortCase { ContainerType::adsr, 2 }));
 
 //==============================================================================
 TEST (ControlDescription, KeepsItsColourBlackUntilWrittenAndCopiesCarryIt)
