@@ -12,6 +12,8 @@ const char* const names[numParameterIds] = {
     "CutoffFrequency", "CutoffResonance", "LowpassOn",   "HighpassFrequency", "HighpassResonance",
     "HighpassOn",      "MixAmount",       "DepthAmount", "PitchSteps",        "HoldSwitch",
     "FilterMode",      "DisplayTwo",      "DisplayFour", "DisplayFive",       "DisplaySix",
+    // Wavetable and MPE curve views.
+    "TablePosition",   "CurveAmount",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -66,6 +68,9 @@ WidgetTestParameterList::WidgetTestParameterList()
     addDisplayParameter (displayFour, names[displayFour], 4);
     addDisplayParameter (displayFive, names[displayFive], 5);
     addDisplayParameter (displaySix, names[displaySix], 6);
+    // Wavetable and MPE curve views.
+    addParameter (tablePosition, names[tablePosition], d[6], 0.0f);  // 0 .. 100 %
+    addParameter (curveAmount, names[curveAmount], d[4], 0.0f);      // -1 .. 1
 }
 
 WidgetTestKernel::WidgetTestKernel()

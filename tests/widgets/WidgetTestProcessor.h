@@ -33,6 +33,9 @@ enum ParameterId : int
     displayFour,            // "DisplayFour": display-only, 4 values
     displayFive,            // "DisplayFive": display-only, 5 values
     displaySix,             // "DisplaySix": display-only, 6 values
+    // Wavetable and MPE curve views.
+    tablePosition,          // "TablePosition": 0 .. 100 %, default 0
+    curveAmount,            // "CurveAmount": -1 .. 1, default 0
     numParameterIds
 };
 

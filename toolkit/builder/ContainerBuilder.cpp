@@ -11,6 +11,7 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -117,6 +118,12 @@ Control makeDropdownList (Arguments& a)
     return std::make_unique<DropdownListContainer> (a.parameter, std::move (a.title), std::move (a.labels),
                                                     std::move (a.colours));
 }
+
+// The table position is the own parameter, the second slider's parameter the first extra.
+Control makeWavetableView (Arguments& a)
+{
+    return std::make_unique<WavetableViewContainer> (a.own(), a.extra (0), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -166,6 +173,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
+        case ContainerType::wavetableView:
+            return makeWavetableView (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

@@ -15,6 +15,7 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -137,6 +138,11 @@ TEST_P (ContainerBuilderTable, MakesTheControlOfTheCodeBoundAndShowingItsParamet
     }
 }
 
+float positionSliderValue (UIContainer& c)
+{
+    return static_cast<float> (dynamic_cast<WavetableViewContainer&> (c).positionSlider->slider->getValue());
+}
+
 // Widget kinds come with their classes: each widget issue turns its row into the class it makes.
 #define PENDING_WIDGET(code) BuilderCase { code, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" }, {}, {}, "null until its widget is built", nullptr, 0.0f, {} }
 
@@ -165,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 13, "LFOADestination", {}, { "None", "HighFreq", "LowFreq", "HighGain", "MidGain", "LowGain", "Lfo2FreeRate", "Lfo2Amount" },
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
         PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
-        PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
+        PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22),
+        BuilderCase { 23, "EQGainLow", { "EQGainMid" }, {}, {}, "WavetableViewContainer", isA<WavetableViewContainer>, -12.0f,
+                      positionSliderValue },
         PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
