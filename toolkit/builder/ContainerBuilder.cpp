@@ -11,6 +11,7 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/mpe/MPECurveContainer.h"
 #include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
@@ -124,6 +125,13 @@ Control makeWavetableView (Arguments& a)
 {
     return std::make_unique<WavetableViewContainer> (a.own(), a.extra (0), std::move (a.title));
 }
+
+// The curve amount is the own parameter; a first extra, when given, is the mode.
+Control makeMPECurve (Arguments& a)
+{
+    Parameter* mode = a.extras.empty() ? nullptr : a.extra (0);
+    return std::make_unique<MPECurveContainer> (a.own(), std::move (a.title), mode);
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -175,6 +183,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeDropdownList (a);
         case ContainerType::wavetableView:
             return makeWavetableView (a);
+        case ContainerType::mpeCurve:
+            return makeMPECurve (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

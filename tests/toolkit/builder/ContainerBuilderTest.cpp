@@ -15,6 +15,7 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/mpe/MPECurveContainer.h"
 #include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
@@ -143,6 +144,8 @@ float positionSliderValue (UIContainer& c)
     return static_cast<float> (dynamic_cast<WavetableViewContainer&> (c).positionSlider->slider->getValue());
 }
 
+float curveAmount (UIContainer& c) { return dynamic_cast<MPECurveContainer&> (c).view->curveAmount.load(); }
+
 // Widget kinds come with their classes: each widget issue turns its row into the class it makes.
 #define PENDING_WIDGET(code) BuilderCase { code, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" }, {}, {}, "null until its widget is built", nullptr, 0.0f, {} }
 
@@ -174,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P (
         PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22),
         BuilderCase { 23, "EQGainLow", { "EQGainMid" }, {}, {}, "WavetableViewContainer", isA<WavetableViewContainer>, -12.0f,
                       positionSliderValue },
-        PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
+        BuilderCase { 24, "EQGainLow", { "EQMuteLow" }, {}, {}, "MPECurveContainer", isA<MPECurveContainer>, -12.0f, curveAmount },
+        PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
     { return info.param.code < 0 ? std::string ("Minus") + std::to_string (-info.param.code) : "Code" + std::to_string (info.param.code); });
