@@ -27,16 +27,18 @@ float MPECurveView::limitAmount (float k) noexcept
     return std::isfinite (k) ? juce::jlimit (-largestAmount, largestAmount, k) : 0.0f;
 }
 
+// In double precision: near k = +-1 the denominators are differences of numbers close to 2 whose
+// result is about 1e-6, which single precision would get wrong by a fifth.
 float MPECurveView::curve (float u, float k) noexcept
 {
-    k = limitAmount (k);
-    return u * (1.0f - k) / (1.0f + k - 2.0f * k * std::abs (u));
+    const double x = u, a = limitAmount (k);
+    return static_cast<float> (x * (1.0 - a) / (1.0 + a - 2.0 * a * std::abs (x)));
 }
 
 float MPECurveView::inverseCurve (float c, float k) noexcept
 {
-    k = limitAmount (k);
-    return c * (1.0f + k) / (1.0f - k + 2.0f * k * std::abs (c));
+    const double y = c, a = limitAmount (k);
+    return static_cast<float> (y * (1.0 + a) / (1.0 - a + 2.0 * a * std::abs (y)));
 }
 
 juce::Path MPECurveView::createCurvePath() const

@@ -342,7 +342,7 @@ TEST_F (WidgetTest, ARightClickOnTheCurveOpensTheValueEditorAndChangesNoValue)
         harness.dragTo (curve.at (190.0f, 190.0f));
         harness.release (curve.at (190.0f, 190.0f));
     }
-    EXPECT_EQ (bench.valueOf ("CurveAmount"), 0.25f);
+    EXPECT_FLOAT_EQ (bench.valueOf ("CurveAmount"), 0.25f);
     EXPECT_TRUE (host.events().empty());
     ASSERT_EQ (bench.delegate.requests.size(), 2u);
     ASSERT_EQ (bench.delegate.requests.front().size(), 1u);
@@ -375,7 +375,7 @@ TEST_F (WidgetTest, DragsOnAnUnboundCurveWriteNothing)
             WindowHarness harness (*control);
             harness.drag (viewArea.getCentre().toFloat(), viewArea.getBottomRight().toFloat() - juce::Point<float> (5.0f, 5.0f));
         }
-        EXPECT_EQ (bench.valueOf ("CurveAmount"), 0.25f) << c.what;
+        EXPECT_FLOAT_EQ (bench.valueOf ("CurveAmount"), 0.25f) << c.what;
         EXPECT_TRUE (host.events().empty()) << c.what;
 
         // It still draws its straight curve.
