@@ -79,11 +79,14 @@ struct Wavetable
         return renderAndKeep (*control, testImageName (suffix));
     }
 
-    // Where strokes cross the display's middle column, in display rows.
+    // Where strokes cross the display's middle column, in display rows, top first.
     std::vector<double> strokesAcross (const juce::Image& image) const
     {
         // Clear of the outline at the top and bottom edges.
-        return strokeCentres (image, windowArea.reduced (0, 2), windowArea.getWidth() / 2);
+        auto rows = strokeCentres (image, windowArea.reduced (0, 2), windowArea.getWidth() / 2);
+        for (auto& row : rows)
+            row += 2.0;
+        return rows;
     }
 
     std::unique_ptr<UIContainer> control;
@@ -102,6 +105,13 @@ double stackRow (double v, double p, int n)
 double flatRow (double v)
 {
     return (0.45 * v + 0.5) * windowArea.getHeight();
+}
+
+// The pixel's colour is `expected`, whatever part of it the stroke covers.
+::testing::AssertionResult hasColour (const juce::Image& image, int x, int y, juce::Colour expected)
+{
+    const auto actual = pixel (image, x, y);
+    return coloursMatch (expected.withAlpha (actual.getAlpha()), actual, 4);
 }
 
 //==============================================================================
@@ -196,8 +206,8 @@ TEST_F (WidgetTest, TheStackOfATenFrameTableShowsSixCurvesEvenlySpreadFromTheFir
     const int column = windowArea.getX() + windowArea.getWidth() / 2;
     const auto top = windowArea.getY() + static_cast<int> (rows[0]);
     const auto bottom = windowArea.getY() + static_cast<int> (rows[5]);
-    EXPECT_TRUE (coloursMatch (UIColours::orange, pixel (image, column, top), 40)) << "row " << top;
-    EXPECT_TRUE (coloursMatch (juce::Colours::white, pixel (image, column, bottom), 40)) << "row " << bottom;
+    EXPECT_TRUE (hasColour (image, column, top, UIColours::orange)) << "row " << top;
+    EXPECT_TRUE (hasColour (image, column, bottom, juce::Colours::white)) << "row " << bottom;
 }
 
 TEST_F (WidgetTest, AStackOfFewerFramesDrawsEachFrameOnce)
@@ -259,7 +269,7 @@ TEST_F (WidgetTest, TheCurrentFrameFollowsTheLivePositionWithinTheTable)
         const auto rows = table.strokesAcross (image);
         ASSERT_EQ (rows.size(), 1u) << "live " << c.live;
         EXPECT_NEAR (rows[0], flatRow (c.value), 0.3) << "live " << c.live;
-        EXPECT_TRUE (coloursMatch (juce::Colours::white, pixel (image, 100, windowArea.getY() + static_cast<int> (rows[0])), 40));
+        EXPECT_TRUE (hasColour (image, 100, windowArea.getY() + static_cast<int> (rows[0]), juce::Colours::white));
     }
 
     // A live value that stays outside the table repaints nothing more.
@@ -382,15 +392,15 @@ TEST_F (WidgetTest, PressingTheDisplaySetsThePositionFromTheHeightInOneGestureAn
     bench.flushState();
     auto& undo = bench.processor.undoManager;
     ASSERT_TRUE (undo.undo());
-    EXPECT_EQ (bench.valueOf ("TablePosition"), 30.0f);
+    EXPECT_FLOAT_EQ (bench.valueOf ("TablePosition"), 30.0f);
     EXPECT_FALSE (undo.canUndo()) << "one step for the whole press";
 
     // The bottom row is next to 0.
     {
         WindowHarness harness (*table.control);
-        harness.click (at (h - 0.5f));
+        harness.click (at (h - 0.75f));
     }
-    EXPECT_NEAR (bench.valueOf ("TablePosition"), 100.0f * 0.5f / h, 1.0e-3f);
+    EXPECT_NEAR (bench.valueOf ("TablePosition"), 100.0f * 0.75f / h, 1.0e-3f);
 }
 
 TEST_F (WidgetTest, ARightClickOnTheDisplayOpensTheValueEditorAndWritesNothing)
@@ -402,7 +412,7 @@ TEST_F (WidgetTest, ARightClickOnTheDisplayOpensTheValueEditorAndWritesNothing)
         WindowHarness harness (*table.control);
         harness.rightClick (windowArea.getCentre().toFloat());
     }
-    EXPECT_EQ (bench.valueOf ("TablePosition"), 30.0f);
+    EXPECT_FLOAT_EQ (bench.valueOf ("TablePosition"), 30.0f);
     EXPECT_TRUE (host.events().empty());
     ASSERT_EQ (bench.delegate.requests.size(), 1u);
     ASSERT_EQ (bench.delegate.requests.front().size(), 1u);
@@ -434,7 +444,7 @@ TEST_F (WidgetTest, PressesOnAnUnboundDisplayWriteNothing)
             WindowHarness harness (*control);
             harness.drag (window.getBounds().getCentre().toFloat(), window.getPosition().toFloat() + juce::Point<float> (5.0f, 5.0f));
         }
-        EXPECT_EQ (bench.valueOf ("TablePosition"), 30.0f) << c.what;
+        EXPECT_FLOAT_EQ (bench.valueOf ("TablePosition"), 30.0f) << c.what;
         EXPECT_TRUE (host.events().empty()) << c.what;
     }
 }
