@@ -20,6 +20,8 @@ const char* const names[numParameterIds] = {
     // ADSR envelope
     "EnvelopeAttack", "EnvelopeDecay", "EnvelopeSustain", "EnvelopeRelease", "AttackVelocity", "ReleaseVelocity",
     "Keyvelocity",
+    // Wavetable and MPE curve views.
+    "TablePosition",   "CurveAmount",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -93,6 +95,9 @@ WidgetTestParameterList::WidgetTestParameterList()
     addParameter (attackVelocity, names[attackVelocity], unit, 0.5f);
     addParameter (releaseVelocity, names[releaseVelocity], unit, 0.25f);
     addParameter (keyvelocity, names[keyvelocity], unit, 0.0f);
+    // Wavetable and MPE curve views.
+    addParameter (tablePosition, names[tablePosition], d[6], 0.0f);  // 0 .. 100 %
+    addParameter (curveAmount, names[curveAmount], d[4], 0.0f);      // -1 .. 1
 }
 
 WidgetTestKernel::WidgetTestKernel()

@@ -46,6 +46,9 @@ enum ParameterId : int
     attackVelocity,         // "AttackVelocity": default 0.5
     releaseVelocity,        // "ReleaseVelocity": default 0.25
     keyvelocity,            // "Keyvelocity": default 0 (the word in lower case only)
+    // Wavetable and MPE curve views.
+    tablePosition,          // "TablePosition": 0 .. 100 %, default 0
+    curveAmount,            // "CurveAmount": -1 .. 1, default 0
     numParameterIds
 };
 

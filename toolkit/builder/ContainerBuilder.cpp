@@ -12,11 +12,13 @@
 #include "widgets/adsr/ADSRContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/mpe/MPECurveContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
 #include "widgets/scale/MutableContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
 #include "widgets/sequencer/StepSequencerContainer.h"
 #include "widgets/waveshaper/WaveshaperViewContainer.h"
+#include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -164,6 +166,19 @@ Control makeADSR (Arguments& a)
 {
     return std::make_unique<ADSRContainer> (a.own(), toRangedParameters (a.extras), std::move (a.title));
 }
+
+// The table position is the own parameter, the second slider's parameter the first extra.
+Control makeWavetableView (Arguments& a)
+{
+    return std::make_unique<WavetableViewContainer> (a.own(), a.extra (0), std::move (a.title));
+}
+
+// The curve amount is the own parameter; a first extra, when given, is the mode.
+Control makeMPECurve (Arguments& a)
+{
+    Parameter* mode = a.extras.empty() ? nullptr : a.extra (0);
+    return std::make_unique<MPECurveContainer> (a.own(), std::move (a.title), mode);
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -225,6 +240,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeMutableSelector (a);
         case ContainerType::adsr:
             return makeADSR (a);
+        case ContainerType::wavetableView:
+            return makeWavetableView (a);
+        case ContainerType::mpeCurve:
+            return makeMPECurve (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

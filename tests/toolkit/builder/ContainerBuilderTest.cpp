@@ -16,11 +16,13 @@
 #include "widgets/adsr/ADSRContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/mpe/MPECurveContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
 #include "widgets/scale/MutableContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
 #include "widgets/sequencer/StepSequencerContainer.h"
 #include "widgets/waveshaper/WaveshaperViewContainer.h"
+#include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -154,6 +156,13 @@ TEST_P (ContainerBuilderTable, MakesTheControlOfTheCodeBoundAndShowingItsParamet
     }
 }
 
+float positionSliderValue (UIContainer& c)
+{
+    return static_cast<float> (dynamic_cast<WavetableViewContainer&> (c).positionSlider->slider->getValue());
+}
+
+float curveAmount (UIContainer& c) { return dynamic_cast<MPECurveContainer&> (c).view->curveAmount.load(); }
+
 // Widget kinds come with their classes: each widget issue turns its row into the class it makes.
 #define PENDING_WIDGET(code) BuilderCase { code, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" }, {}, {}, "null until its widget is built", nullptr, 0.0f, {} }
 
@@ -194,8 +203,11 @@ INSTANTIATE_TEST_SUITE_P (
                       -12.0f, firstScaleSliderValue, false },
         BuilderCase { 21, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid" }, {}, {}, "ADSRContainer",
                       isA<ADSRContainer>, -12.0f, attackSliderValue },
-        PENDING_WIDGET (22), PENDING_WIDGET (23),
-        PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
+        PENDING_WIDGET (22),
+        BuilderCase { 23, "EQGainLow", { "EQGainMid" }, {}, {}, "WavetableViewContainer", isA<WavetableViewContainer>, -12.0f,
+                      positionSliderValue },
+        BuilderCase { 24, "EQGainLow", { "EQMuteLow" }, {}, {}, "MPECurveContainer", isA<MPECurveContainer>, -12.0f, curveAmount },
+        PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
     { return info.param.code < 0 ? std::string ("Minus") + std::to_string (-info.param.code) : "Code" + std::to_string (info.param.code); });
