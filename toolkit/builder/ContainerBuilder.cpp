@@ -9,6 +9,8 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/compressor/CompressorViewContainer.h"
+#include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
@@ -117,6 +119,23 @@ Control makeDropdownList (Arguments& a)
     return std::make_unique<DropdownListContainer> (a.parameter, std::move (a.title), std::move (a.labels),
                                                     std::move (a.colours));
 }
+
+// The transfer curve from the display-only parameter's values; the first two extras are edited.
+Control makeCompressorView (Arguments& a)
+{
+    auto control = std::make_unique<CompressorViewContainer> (a.display(), a.extra (0), a.extra (1), std::move (a.title));
+    control->updateOnTimer = true;
+    return control;
+}
+
+// Three bands on the display-only parameter's values, each on two of the extras in order.
+Control makeMultibandCompressor (Arguments& a)
+{
+    std::vector<Parameter*> bandParameters;
+    for (size_t i = 0; i < a.extras.size(); ++i)
+        bandParameters.push_back (a.extra (i));
+    return std::make_unique<MultibandCompressorContainer> (a.display(), std::move (bandParameters), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -166,6 +185,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
+        case ContainerType::compressorView:
+            return makeCompressorView (a);
+        case ContainerType::multibandCompressor:
+            return makeMultibandCompressor (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;
