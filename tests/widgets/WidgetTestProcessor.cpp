@@ -12,6 +12,8 @@ const char* const names[numParameterIds] = {
     "CutoffFrequency", "CutoffResonance", "LowpassOn",   "HighpassFrequency", "HighpassResonance",
     "HighpassOn",      "MixAmount",       "DepthAmount", "PitchSteps",        "HoldSwitch",
     "FilterMode",      "DisplayTwo",      "DisplayFour", "DisplayFive",       "DisplaySix",
+    // Compressor views
+    "LowBandLower", "LowBandUpper", "MidBandLower", "MidBandUpper", "HighBandLower", "HighBandUpper",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -66,6 +68,17 @@ WidgetTestParameterList::WidgetTestParameterList()
     addDisplayParameter (displayFour, names[displayFour], 4);
     addDisplayParameter (displayFive, names[displayFive], 5);
     addDisplayParameter (displaySix, names[displaySix], 6);
+
+    // Compressor views: band thresholds in whole decibels.
+    auto bandThreshold = steps;
+    bandThreshold.min = -60.0f;
+    bandThreshold.max = 0.0f;
+    addParameter (lowBandLower, names[lowBandLower], bandThreshold, -40.0f);
+    addParameter (lowBandUpper, names[lowBandUpper], bandThreshold, -20.0f);
+    addParameter (midBandLower, names[midBandLower], bandThreshold, -30.0f);
+    addParameter (midBandUpper, names[midBandUpper], bandThreshold, -10.0f);
+    addParameter (highBandLower, names[highBandLower], bandThreshold, -50.0f);
+    addParameter (highBandUpper, names[highBandUpper], bandThreshold, -25.0f);
 }
 
 WidgetTestKernel::WidgetTestKernel()

@@ -33,6 +33,13 @@ enum ParameterId : int
     displayFour,            // "DisplayFour": display-only, 4 values
     displayFive,            // "DisplayFive": display-only, 5 values
     displaySix,             // "DisplaySix": display-only, 6 values
+    // Compressor views: the multiband compressor's lower and upper threshold of each band, integer -60 .. 0 dB.
+    lowBandLower,           // "LowBandLower": default -40
+    lowBandUpper,           // "LowBandUpper": default -20
+    midBandLower,           // "MidBandLower": default -30
+    midBandUpper,           // "MidBandUpper": default -10
+    highBandLower,          // "HighBandLower": default -50
+    highBandUpper,          // "HighBandUpper": default -25
     numParameterIds
 };
 

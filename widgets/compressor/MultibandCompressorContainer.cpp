@@ -15,6 +15,10 @@ MultibandCompressorContainer::MultibandCompressorContainer (ParameterUI* display
     : UIContainer (display, std::move (titleToShow))
 {
     updateOnTimer = true;
+    // The bands cover the whole control with their own titles: a title of its own would show
+    // through behind the middle one.
+    showTitle = false;
+    titleLabel->setVisible (false);
 
     auto at = [&params] (size_t i) { return i < params.size() ? params[i] : nullptr; };
     for (size_t k = 0; k < static_cast<size_t> (numBands); ++k)

@@ -15,7 +15,7 @@ class ParameterUI;
 // The multiband compressor: three bands side by side over the control's whole height, "LOW",
 // "MID" and "HIGH", band k on the parameters 2k (lower threshold) and 2k + 1 (upper threshold).
 // The display-only parameter's six live values feed the bands in pairs. Polled by the editor's
-// timer, which it passes on to the bands.
+// timer, which it passes on to the bands. Its own title is kept but not shown.
 class MultibandCompressorContainer final : public UIContainer
 {
 public:

@@ -13,6 +13,8 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/compressor/CompressorViewContainer.h"
+#include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
@@ -166,7 +168,12 @@ INSTANTIATE_TEST_SUITE_P (
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
         PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
         PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
-        PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
+        PENDING_WIDGET (24),
+        // Display-only parameters with edited extras: nothing of their own for a host to change.
+        BuilderCase { 25, "LFOAMeter", { "EQGainLow", "EQGainMid" }, {}, {}, "CompressorViewContainer",
+                      isA<CompressorViewContainer>, 0.0f, {} },
+        BuilderCase { 26, "LFOAMeter", { "EQGainLow", "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" },
+                      {}, {}, "MultibandCompressorContainer", isA<MultibandCompressorContainer>, 0.0f, {} },
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
     { return info.param.code < 0 ? std::string ("Minus") + std::to_string (-info.param.code) : "Code" + std::to_string (info.param.code); });
@@ -276,6 +283,7 @@ TEST (ExtraParameterNeeds, SayWhichCountsEachCodeAccepts)
         { waveshaperView, { { 0, true }, { 1, false }, { 2, true } } },
         { mpeCurve, { { 0, true }, { 1, true } } },
         { compressorView, { { 1, false }, { 2, true } } },
+        { multibandCompressor, { { 0, false }, { 5, false }, { 6, true } } },
         { none, { { 0, false } } },
         { numCodes, { { 0, false } } },
     };
@@ -320,7 +328,8 @@ TEST_P (ContainerBuilderShortOfParameters, ThrowsBeforeMakingAnything)
 INSTANTIATE_TEST_SUITE_P (Codes, ContainerBuilderShortOfParameters,
                           ::testing::Values (ShortCase { ContainerType::doubleSlider, 0 }, ShortCase { ContainerType::timeStopXYControl, 1 },
                                              ShortCase { ContainerType::doubleFilter, 4 }, ShortCase { ContainerType::waveshaperView, 1 },
-                                             ShortCase { ContainerType::compressorView, 1 }));
+                                             ShortCase { ContainerType::compressorView, 1 },
+                                             ShortCase { ContainerType::multibandCompressor, 5 }));
 
 //==============================================================================
 TEST (ControlDescription, KeepsItsColourBlackUntilWrittenAndCopiesCarryIt)
