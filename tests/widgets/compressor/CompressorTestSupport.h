@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace compressortest
 {
@@ -23,6 +24,18 @@ protected:
         int i = 0;
         for (const float v : values)
             live[i++].store (v, std::memory_order_relaxed);
+    }
+
+    // One undo step (of what the press wrote) takes each named parameter back to its value, and
+    // no further step is left.
+    void expectOneUndoStepBackTo (std::initializer_list<std::pair<const char*, float>> values)
+    {
+        bench.flushState();
+        auto& undo = bench.processor.undoManager;
+        ASSERT_TRUE (undo.undo());
+        for (const auto& [name, value] : values)
+            EXPECT_EQ (bench.valueOf (name), value) << name;
+        EXPECT_FALSE (undo.canUndo()) << "one step for the whole press";
     }
 
     testsupport::ScopedUIMetrics metrics { testsupport::controlMetrics() };

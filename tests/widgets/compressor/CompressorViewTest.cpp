@@ -274,12 +274,7 @@ TEST_P (CompressorDrag, MovesTheParametersRelativeToThePressInOneGestureAndOneUn
         EXPECT_EQ (host.count (Kind::change, bench.indexOf ("DepthAmount")), 0);
     }
 
-    bench.flushState();
-    auto& undo = bench.processor.undoManager;
-    ASSERT_TRUE (undo.undo());
-    EXPECT_EQ (bench.valueOf ("MixAmount"), 0.25f);
-    EXPECT_EQ (bench.valueOf ("DepthAmount"), 0.5f);
-    EXPECT_FALSE (undo.canUndo()) << "one step for the whole press";
+    expectOneUndoStepBackTo ({ { "MixAmount", 0.25f }, { "DepthAmount", 0.5f } });
 }
 
 // The window is 180 px square: its diagonal is 254.56 px. 60 px of 45 degree travel are a sixth of

@@ -239,12 +239,7 @@ TEST_P (BandDrag, MovesThePickedLinesKeepsThemOrderedAndIsOneGestureAndOneUndoSt
     // The other bands stay.
     EXPECT_EQ (bench.valueOf ("MidBandLower"), -30.0f);
 
-    bench.flushState();
-    auto& undo = bench.processor.undoManager;
-    ASSERT_TRUE (undo.undo());
-    EXPECT_EQ (bench.valueOf ("LowBandLower"), -40.0f);
-    EXPECT_EQ (bench.valueOf ("LowBandUpper"), -20.0f);
-    EXPECT_FALSE (undo.canUndo()) << "one step for the whole press";
+    expectOneUndoStepBackTo ({ { "LowBandLower", -40.0f }, { "LowBandUpper", -20.0f } });
 }
 
 INSTANTIATE_TEST_SUITE_P (
