@@ -22,6 +22,8 @@ const char* const names[numParameterIds] = {
     "Keyvelocity",
     // Wavetable and MPE curve views.
     "TablePosition",   "CurveAmount",
+    // Compressor views
+    "LowBandLower", "LowBandUpper", "MidBandLower", "MidBandUpper", "HighBandLower", "HighBandUpper",
 };
 
 const std::vector<ModulationDestination>& modeChoices()
@@ -98,6 +100,16 @@ WidgetTestParameterList::WidgetTestParameterList()
     // Wavetable and MPE curve views.
     addParameter (tablePosition, names[tablePosition], d[6], 0.0f);  // 0 .. 100 %
     addParameter (curveAmount, names[curveAmount], d[4], 0.0f);      // -1 .. 1
+    // Compressor views: band thresholds in whole decibels.
+    auto bandThreshold = steps;
+    bandThreshold.min = -60.0f;
+    bandThreshold.max = 0.0f;
+    addParameter (lowBandLower, names[lowBandLower], bandThreshold, -40.0f);
+    addParameter (lowBandUpper, names[lowBandUpper], bandThreshold, -20.0f);
+    addParameter (midBandLower, names[midBandLower], bandThreshold, -30.0f);
+    addParameter (midBandUpper, names[midBandUpper], bandThreshold, -10.0f);
+    addParameter (highBandLower, names[highBandLower], bandThreshold, -50.0f);
+    addParameter (highBandUpper, names[highBandUpper], bandThreshold, -25.0f);
 }
 
 WidgetTestKernel::WidgetTestKernel()

@@ -49,6 +49,13 @@ enum ParameterId : int
     // Wavetable and MPE curve views.
     tablePosition,          // "TablePosition": 0 .. 100 %, default 0
     curveAmount,            // "CurveAmount": -1 .. 1, default 0
+    // Compressor views: the multiband compressor's lower and upper threshold of each band, integer -60 .. 0 dB.
+    lowBandLower,           // "LowBandLower": default -40
+    lowBandUpper,           // "LowBandUpper": default -20
+    midBandLower,           // "MidBandLower": default -30
+    midBandUpper,           // "MidBandUpper": default -10
+    highBandLower,          // "HighBandLower": default -50
+    highBandUpper,          // "HighBandUpper": default -25
     numParameterIds
 };
 

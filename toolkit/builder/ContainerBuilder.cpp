@@ -10,6 +10,8 @@
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/adsr/ADSRContainer.h"
+#include "widgets/compressor/CompressorViewContainer.h"
+#include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/mpe/MPECurveContainer.h"
@@ -179,6 +181,23 @@ Control makeMPECurve (Arguments& a)
     Parameter* mode = a.extras.empty() ? nullptr : a.extra (0);
     return std::make_unique<MPECurveContainer> (a.own(), std::move (a.title), mode);
 }
+
+// The transfer curve from the display-only parameter's values; the first two extras are edited.
+Control makeCompressorView (Arguments& a)
+{
+    auto control = std::make_unique<CompressorViewContainer> (a.display(), a.extra (0), a.extra (1), std::move (a.title));
+    control->updateOnTimer = true;
+    return control;
+}
+
+// Three bands on the display-only parameter's values, each on two of the extras in order.
+Control makeMultibandCompressor (Arguments& a)
+{
+    std::vector<Parameter*> bandParameters;
+    for (size_t i = 0; i < a.extras.size(); ++i)
+        bandParameters.push_back (a.extra (i));
+    return std::make_unique<MultibandCompressorContainer> (a.display(), std::move (bandParameters), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -244,6 +263,10 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeWavetableView (a);
         case ContainerType::mpeCurve:
             return makeMPECurve (a);
+        case ContainerType::compressorView:
+            return makeCompressorView (a);
+        case ContainerType::multibandCompressor:
+            return makeMultibandCompressor (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

@@ -82,7 +82,7 @@ constexpr std::array<ExtraParameterNeed, numCodes> extraParameterNeeds { {
     { 1, 1 },  // wavetableView
     { 0, 1 },  // mpeCurve: the mode parameter is optional
     { 2, 2 },  // compressorView
-    { 0, 0 },  // multibandCompressor
+    { 6, 6 },  // multibandCompressor: lower and upper threshold of three bands
 } };
 
 // Whether `given` extra parameters are enough for a control of that code (false for an invalid

@@ -14,6 +14,8 @@
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/adsr/ADSRContainer.h"
+#include "widgets/compressor/CompressorViewContainer.h"
+#include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
 #include "widgets/mpe/MPECurveContainer.h"
@@ -207,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 23, "EQGainLow", { "EQGainMid" }, {}, {}, "WavetableViewContainer", isA<WavetableViewContainer>, -12.0f,
                       positionSliderValue },
         BuilderCase { 24, "EQGainLow", { "EQMuteLow" }, {}, {}, "MPECurveContainer", isA<MPECurveContainer>, -12.0f, curveAmount },
-        PENDING_WIDGET (25), PENDING_WIDGET (26),
+        // Display-only parameters with edited extras: nothing of their own for a host to change.
+        BuilderCase { 25, "LFOAMeter", { "EQGainLow", "EQGainMid" }, {}, {}, "CompressorViewContainer",
+                      isA<CompressorViewContainer>, 0.0f, {} },
+        BuilderCase { 26, "LFOAMeter", { "EQGainLow", "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" },
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
     { return info.param.code < 0 ? std::string ("Minus") + std::to_string (-info.param.code) : "Code" + std::to_string (info.param.code); });
@@ -321,6 +326,7 @@ TEST (ExtraParameterNeeds, SayWhichCountsEachCodeAccepts)
         { curveSequencer, { { 0, false }, { 14, false }, { 15, true }, { 31, true } } },
         { mutableSelector, { { 1, false }, { 2, true }, { 4, true } } },
         { adsr, { { 2, false }, { 3, true }, { 5, true } } },
+        { multibandCompressor, { { 0, false }, { 5, false }, { 6, true } } },
         { none, { { 0, false } } },
         { numCodes, { { 0, false } } },
     };
@@ -367,6 +373,8 @@ INSTANTIATE_TEST_SUITE_P (Codes, ContainerBuilderShortOfParameters,
                                              ShortCase { ContainerType::doubleFilter, 4 }, ShortCase { ContainerType::waveshaperView, 1 },
                                              ShortCase { ContainerType::compressorView, 1 }, ShortCase { ContainerType::curveSequencer, 14 },
                                              ShortCase { ContainerType::mutableSelector, 1 }, ShortCase { ContainerType::adsr, 2 }));
+                                             ShortCase { ContainerType::compressorView, 1 },
+                                             ShortCase { ContainerType::multibandCompressor, 5 }));
 
 //==============================================================================
 TEST (ControlDescription, KeepsItsColourBlackUntilWrittenAndCopiesCarryIt)
