@@ -9,8 +9,12 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/button/SimpleButtonContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/firefly/FireflyViewContainer.h"
+#include "widgets/granulizer/GranulizerViewContainer.h"
+#include "widgets/oscilloscope/MultiOscilloscopeContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -81,6 +85,12 @@ Control makePeakMeter (Arguments& a)
     return std::make_unique<PeakMeterContainer> (a.display(), std::move (a.title));
 }
 
+// A push button captioned with the title as given; clicks go to a listener set from outside.
+Control makeSimpleButton (Arguments& a)
+{
+    return std::make_unique<SimpleButtonContainer> (a.own(), std::move (a.title));
+}
+
 // The pads: x is the own parameter, y the first extra; the time-stop pad's stop parameter the
 // second.
 Control makeXYControl (Arguments& a)
@@ -117,6 +127,24 @@ Control makeDropdownList (Arguments& a)
     return std::make_unique<DropdownListContainer> (a.parameter, std::move (a.title), std::move (a.labels),
                                                     std::move (a.colours));
 }
+// The curves animate themselves; the editor's timer only repaints the container when asked to.
+Control makeMultiOscilloscope (Arguments& a)
+{
+    auto oscilloscope = std::make_unique<MultiOscilloscopeContainer> (a.display(), std::move (a.title));
+    oscilloscope->updateOnTimer = true;
+    return oscilloscope;
+}
+
+Control makeGranulizerView (Arguments& a)
+{
+    return std::make_unique<GranulizerViewContainer> (a.display(), std::move (a.title));
+}
+
+// Reads four live values of its display-only parameter.
+Control makeFireflyView (Arguments& a)
+{
+    return std::make_unique<FireflyViewContainer> (a.display(), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -150,6 +178,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeWaveformKnob (a);
         case ContainerType::onOff:
             return makeOnOff (a);
+        case ContainerType::simpleButton:
+            return makeSimpleButton (a);
         case ContainerType::xyControl:
             return makeXYControl (a);
         case ContainerType::timeStopXYControl:
@@ -166,6 +196,12 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makePeakMeter (a);
         case ContainerType::dropdownList:
             return makeDropdownList (a);
+        case ContainerType::multiOscilloscope:
+            return makeMultiOscilloscope (a);
+        case ContainerType::granulizerView:
+            return makeGranulizerView (a);
+        case ContainerType::fireflyView:
+            return makeFireflyView (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;
