@@ -13,8 +13,12 @@
 #include "toolkit/controls/PeakMeterContainer.h"
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
+#include "widgets/button/SimpleButtonContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/firefly/FireflyViewContainer.h"
+#include "widgets/granulizer/GranulizerViewContainer.h"
+#include "widgets/oscilloscope/MultiOscilloscopeContainer.h"
 #include "widgets/xy/XYPadTestSupport.h"
 
 #include <cmath>
@@ -150,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 2, "LFOAOffset", {}, {}, {}, "KnobContainer", isA<KnobContainer>, 40.0f, sliderValue },
         BuilderCase { 3, "LFOAOffset", {}, { "sin" }, {}, "WaveformKnobContainer", isA<WaveformKnobContainer>, 40.0f, sliderValue },
         BuilderCase { 4, "EQMuteLow", {}, { "MUTE", "MUTE" }, {}, "OnOffContainer", isA<OnOffContainer>, 1.0f, switchValue },
-        PENDING_WIDGET (5),
+        // Bound to no state: a click goes to a listener.
+        BuilderCase { 5, "EQMuteLow", {}, {}, {}, "SimpleButtonContainer", isA<SimpleButtonContainer>, 0.0f, {} },
         BuilderCase { 6, "EQGainLow", { "EQGainMid" }, {}, {}, "XYControlContainer<XYControlView>",
                       isA<XYControlContainer<XYControlView>>, -12.0f, padX },
         BuilderCase { 7, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "TimeStopXYControlContainer",
@@ -164,9 +169,13 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
         BuilderCase { 13, "LFOADestination", {}, { "None", "HighFreq", "LowFreq", "HighGain", "MidGain", "LowGain", "Lfo2FreeRate", "Lfo2Amount" },
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
-        PENDING_WIDGET (14), PENDING_WIDGET (15), PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
-        PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21), PENDING_WIDGET (22), PENDING_WIDGET (23),
-        PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
+        BuilderCase { 14, "LFOAMeter", {}, {}, {}, "MultiOscilloscopeContainer", isA<MultiOscilloscopeContainer>, 0.0f, {} },
+        BuilderCase { 15, "LFOAMeter", {}, {}, {}, "GranulizerViewContainer", isA<GranulizerViewContainer>, 0.0f, {} },
+        PENDING_WIDGET (16), PENDING_WIDGET (17), PENDING_WIDGET (18),
+        PENDING_WIDGET (19), PENDING_WIDGET (20), PENDING_WIDGET (21),
+        // The meter keeps two values, fewer than the firefly reads: it draws its wings at rest.
+        BuilderCase { 22, "LFOAMeter", {}, {}, {}, "FireflyViewContainer", isA<FireflyViewContainer>, 0.0f, {} },
+        PENDING_WIDGET (23), PENDING_WIDGET (24), PENDING_WIDGET (25), PENDING_WIDGET (26),
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
     { return info.param.code < 0 ? std::string ("Minus") + std::to_string (-info.param.code) : "Code" + std::to_string (info.param.code); });
