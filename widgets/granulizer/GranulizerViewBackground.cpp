@@ -11,7 +11,12 @@ constexpr float farZ = 14.0f;
 constexpr float gridLineWidth = 0.5f;
 } // namespace
 
-GranulizerViewBackground::GranulizerViewBackground() = default;
+GranulizerViewBackground::GranulizerViewBackground()
+{
+    // The grains layer above is transparent and repaints 30 times a second, which repaints the
+    // floor under it each time: keep the drawn floor as an image (redrawn after a resize).
+    setBufferedToImage (true);
+}
 
 GranulizerViewBackground::~GranulizerViewBackground() = default;
 

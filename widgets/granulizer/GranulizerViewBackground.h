@@ -3,8 +3,8 @@
 #include <JuceHeader.h>
 
 // The granulizer's floor: a grid on the plane four units below the eye, 17 lines running away
-// from the viewer and 7 across, seen in perspective. Built on the first paint at a size and kept
-// until the next resize.
+// from the viewer and 7 across, seen in perspective. The grid and its picture are made on the
+// first paint at a size and kept until the next resize.
 class GranulizerViewBackground final : public juce::Component
 {
 public:
