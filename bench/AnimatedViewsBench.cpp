@@ -1,5 +1,4 @@
-#include "widgets/granulizer/GranulizerViewBackground.h"
-#include "widgets/granulizer/GrainsComponent.h"
+#include "widgets/granulizer/GranulizerViewContainer.h"
 #include "widgets/oscilloscope/MultiCurvesComponent.h"
 
 #include <benchmark/benchmark.h>
@@ -30,12 +29,13 @@ void oscilloscopeFrame (benchmark::State& state)
     }
 }
 
-// One frame of the grains layer with range(0) grains spread through the space.
-void grainsFrame (benchmark::State& state)
+// One frame of the whole granulizer with range(0) grains spread through the space: the floor
+// under the transparent grains is repainted with every frame, from its kept picture.
+void granulizerFrame (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    GrainsComponent grains;
-    grains.setSize (viewWidth, viewHeight);
+    GranulizerViewContainer view (nullptr, "");
+    view.setSize (viewWidth, viewHeight);
     std::vector<Grain> list;
     for (int i = 0; i < state.range (0); ++i)
     {
@@ -51,33 +51,17 @@ void grainsFrame (benchmark::State& state)
         g.sharpness = 0.5f;
         list.push_back (g);
     }
-    grains.setGrains (std::move (list));
+    view.grains->setGrains (std::move (list));
 
-    juce::Image image (juce::Image::ARGB, grains.getWidth(), grains.getHeight(), true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        grains.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
-    }
-}
-
-// The floor grid: the first paint at a size builds it, later ones reuse it.
-void floorRepaint (benchmark::State& state)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    GranulizerViewBackground floor;
-    floor.setSize (viewWidth, viewHeight);
-    juce::Image image (juce::Image::ARGB, floor.getWidth(), floor.getHeight(), true, juce::SoftwareImageType());
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        floor.paintEntireComponent (g, true);
+        view.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (10, 10));
     }
 }
 } // namespace
 
 BENCHMARK (oscilloscopeFrame)->Arg (100)->Arg (300)->Unit (benchmark::kMicrosecond);
-BENCHMARK (grainsFrame)->Arg (16)->Arg (128)->Unit (benchmark::kMicrosecond);
-BENCHMARK (floorRepaint)->Unit (benchmark::kMicrosecond);
+BENCHMARK (granulizerFrame)->Arg (0)->Arg (16)->Arg (128)->Unit (benchmark::kMicrosecond);
