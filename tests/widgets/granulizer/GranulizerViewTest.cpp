@@ -105,7 +105,7 @@ TEST (GranulizerPerspective, APointAtDepthZeroOrWithoutANumberLandsJustOutsideTh
 //==============================================================================
 // 147 px high puts the far end of the floor (0.642857 of the height) on row 94's centre, where a
 // 0.5 px line covers half of each pixel.
-TEST_F (WidgetTest, TheFloorGridRunsToFourNinthsBelowTheMiddleInTheDarkenedBlueAndIsKeptPerSize)
+TEST_F (WidgetTest, TheFloorGridEndsAtNineFourteenthsOfTheHeightInTheDarkenedBlueAndIsKeptPerSize)
 {
     GranulizerViewBackground floor;
     floor.setSize (280, 147);
