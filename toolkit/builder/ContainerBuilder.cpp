@@ -10,11 +10,15 @@
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/adsr/ADSRContainer.h"
+#include "widgets/button/SimpleButtonContainer.h"
 #include "widgets/compressor/CompressorViewContainer.h"
 #include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/firefly/FireflyViewContainer.h"
+#include "widgets/granulizer/GranulizerViewContainer.h"
 #include "widgets/mpe/MPECurveContainer.h"
+#include "widgets/oscilloscope/MultiOscilloscopeContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
 #include "widgets/scale/MutableContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
@@ -89,6 +93,12 @@ Control makeRadio (Arguments& a)
 Control makePeakMeter (Arguments& a)
 {
     return std::make_unique<PeakMeterContainer> (a.display(), std::move (a.title));
+}
+
+// A push button captioned with the title as given; clicks go to a listener set from outside.
+Control makeSimpleButton (Arguments& a)
+{
+    return std::make_unique<SimpleButtonContainer> (a.own(), std::move (a.title));
 }
 
 // The pads: x is the own parameter, y the first extra; the time-stop pad's stop parameter the
@@ -198,6 +208,25 @@ Control makeMultibandCompressor (Arguments& a)
         bandParameters.push_back (a.extra (i));
     return std::make_unique<MultibandCompressorContainer> (a.display(), std::move (bandParameters), std::move (a.title));
 }
+
+// The curves animate themselves; the editor's timer only repaints the container when asked to.
+Control makeMultiOscilloscope (Arguments& a)
+{
+    auto oscilloscope = std::make_unique<MultiOscilloscopeContainer> (a.display(), std::move (a.title));
+    oscilloscope->updateOnTimer = true;
+    return oscilloscope;
+}
+
+Control makeGranulizerView (Arguments& a)
+{
+    return std::make_unique<GranulizerViewContainer> (a.display(), std::move (a.title));
+}
+
+// Reads four live values of its display-only parameter.
+Control makeFireflyView (Arguments& a)
+{
+    return std::make_unique<FireflyViewContainer> (a.display(), std::move (a.title));
+}
 } // namespace
 
 ContainerBuilder::ContainerBuilder() = default;
@@ -231,6 +260,8 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeWaveformKnob (a);
         case ContainerType::onOff:
             return makeOnOff (a);
+        case ContainerType::simpleButton:
+            return makeSimpleButton (a);
         case ContainerType::xyControl:
             return makeXYControl (a);
         case ContainerType::timeStopXYControl:
@@ -267,6 +298,12 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
             return makeCompressorView (a);
         case ContainerType::multibandCompressor:
             return makeMultibandCompressor (a);
+        case ContainerType::multiOscilloscope:
+            return makeMultiOscilloscope (a);
+        case ContainerType::granulizerView:
+            return makeGranulizerView (a);
+        case ContainerType::fireflyView:
+            return makeFireflyView (a);
         default:
             // The kinds of the widget families come with their classes.
             return nullptr;

@@ -14,11 +14,15 @@
 #include "toolkit/controls/RadioContainer.h"
 #include "toolkit/controls/SliderContainer.h"
 #include "widgets/adsr/ADSRContainer.h"
+#include "widgets/button/SimpleButtonContainer.h"
 #include "widgets/compressor/CompressorViewContainer.h"
 #include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/firefly/FireflyViewContainer.h"
+#include "widgets/granulizer/GranulizerViewContainer.h"
 #include "widgets/mpe/MPECurveContainer.h"
+#include "widgets/oscilloscope/MultiOscilloscopeContainer.h"
 #include "widgets/phaser/PhaserViewContainer.h"
 #include "widgets/scale/MutableContainer.h"
 #include "widgets/sequencer/CurveSequencerContainer.h"
@@ -178,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 2, "LFOAOffset", {}, {}, {}, "KnobContainer", isA<KnobContainer>, 40.0f, sliderValue },
         BuilderCase { 3, "LFOAOffset", {}, { "sin" }, {}, "WaveformKnobContainer", isA<WaveformKnobContainer>, 40.0f, sliderValue },
         BuilderCase { 4, "EQMuteLow", {}, { "MUTE", "MUTE" }, {}, "OnOffContainer", isA<OnOffContainer>, 1.0f, switchValue },
-        PENDING_WIDGET (5),
+        // Bound to no state: a click goes to a listener.
+        BuilderCase { 5, "EQMuteLow", {}, {}, {}, "SimpleButtonContainer", isA<SimpleButtonContainer>, 0.0f, {} },
         BuilderCase { 6, "EQGainLow", { "EQGainMid" }, {}, {}, "XYControlContainer<XYControlView>",
                       isA<XYControlContainer<XYControlView>>, -12.0f, padX },
         BuilderCase { 7, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "TimeStopXYControlContainer",
@@ -192,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 12, "LFOAMeter", {}, {}, {}, "PeakMeterContainer", isA<PeakMeterContainer>, 0.0f, {} },
         BuilderCase { 13, "LFOADestination", {}, { "None", "HighFreq", "LowFreq", "HighGain", "MidGain", "LowGain", "Lfo2FreeRate", "Lfo2Amount" },
                       {}, "DropdownListContainer", isA<DropdownListContainer>, 4.0f, listValue },
-        PENDING_WIDGET (14), PENDING_WIDGET (15),
+        BuilderCase { 14, "LFOAMeter", {}, {}, {}, "MultiOscilloscopeContainer", isA<MultiOscilloscopeContainer>, 0.0f, {} },
+        BuilderCase { 15, "LFOAMeter", {}, {}, {}, "GranulizerViewContainer", isA<GranulizerViewContainer>, 0.0f, {} },
         BuilderCase { 16, "EQGainLow", { "EQGainMid", "EQMuteLow" }, {}, {}, "StepSequencerContainer", isA<StepSequencerContainer>, 0.0f, {} },
         BuilderCase { 17, "EQGainLow", std::vector<const char*> (15, "EQGainMid"), {}, {}, "CurveSequencerContainer",
                       isA<CurveSequencerContainer>, -12.0f, firstCurveStep },
@@ -205,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P (
                       -12.0f, firstScaleSliderValue, false },
         BuilderCase { 21, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid" }, {}, {}, "ADSRContainer",
                       isA<ADSRContainer>, -12.0f, attackSliderValue },
-        PENDING_WIDGET (22),
+        // The meter keeps two values, fewer than the firefly reads: it draws its wings at rest.
+        BuilderCase { 22, "LFOAMeter", {}, {}, {}, "FireflyViewContainer", isA<FireflyViewContainer>, 0.0f, {} },
         BuilderCase { 23, "EQGainLow", { "EQGainMid" }, {}, {}, "WavetableViewContainer", isA<WavetableViewContainer>, -12.0f,
                       positionSliderValue },
         BuilderCase { 24, "EQGainLow", { "EQMuteLow" }, {}, {}, "MPECurveContainer", isA<MPECurveContainer>, -12.0f, curveAmount },
