@@ -10,8 +10,22 @@
 #include "toolkit/controls/SliderContainer.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
+#include "widgets/adsr/ADSRContainer.h"
+#include "widgets/button/SimpleButtonContainer.h"
+#include "widgets/compressor/CompressorViewContainer.h"
+#include "widgets/compressor/MultibandCompressorContainer.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 #include "widgets/filter/FilterContainer.h"
+#include "widgets/firefly/FireflyViewContainer.h"
+#include "widgets/granulizer/GranulizerViewContainer.h"
+#include "widgets/mpe/MPECurveContainer.h"
+#include "widgets/oscilloscope/MultiOscilloscopeContainer.h"
+#include "widgets/phaser/PhaserViewContainer.h"
+#include "widgets/scale/MutableContainer.h"
+#include "widgets/sequencer/CurveSequencerContainer.h"
+#include "widgets/sequencer/StepSequencerContainer.h"
+#include "widgets/waveshaper/WaveshaperViewContainer.h"
+#include "widgets/wavetable/WavetableViewContainer.h"
 #include "widgets/xy/TimeStopXYControlContainer.h"
 #include "widgets/xy/XYControlContainer.h"
 #include "widgets/xy/XYMidiContainer.h"
@@ -24,6 +38,20 @@ namespace widgettest
 {
 namespace
 {
+// "<prefix>0" .. "<prefix>15", after `first` names.
+std::vector<std::string> steps (const std::string& prefix, int from, std::vector<std::string> first = {})
+{
+    for (int i = from; i < 16; ++i)
+        first.push_back (prefix + std::to_string (i));
+    return first;
+}
+
+std::vector<std::string> operator+ (std::vector<std::string> names, const std::string& last)
+{
+    names.push_back (last);
+    return names;
+}
+
 template <typename T>
 bool isA (const UIContainer* control)
 {
@@ -40,7 +68,16 @@ struct CodeCase
     std::vector<std::string> labels;
     const char* className;
     bool (*isExpected) (const UIContainer*);
+    // What the control's owner supplies before it is shown, if anything.
+    void (*supply) (UIContainer&) = nullptr;
 };
+
+// The scale selector shows the rows its owner picks: a slider, the scale choice and the switch.
+void supplyScaleRows (UIContainer& control)
+{
+    auto& selector = dynamic_cast<MutableContainer&> (control);
+    selector.rows = { { selector.slider1.get(), 2.0f }, { selector.scaleRadio.get(), 1.0f }, { selector.onOffSwitch.get(), 1.0f } };
+}
 
 const std::vector<CodeCase>& codeCases()
 {
@@ -51,6 +88,7 @@ const std::vector<CodeCase>& codeCases()
         { 2, "DepthAmount", {}, {}, "KnobContainer", isA<KnobContainer> },
         { 3, "PitchSteps", {}, { "sin" }, "WaveformKnobContainer", isA<WaveformKnobContainer> },
         { 4, "LowpassOn", {}, {}, "OnOffContainer", isA<OnOffContainer> },
+        { 5, "HoldSwitch", {}, {}, "SimpleButtonContainer", isA<SimpleButtonContainer> },
         { 6, "MixAmount", { "DepthAmount" }, {}, "XYControlContainer<XYControlView>", isA<XYControlContainer<XYControlView>> },
         { 7, "MixAmount", { "DepthAmount", "HoldSwitch" }, {}, "TimeStopXYControlContainer", isA<TimeStopXYControlContainer> },
         { 8, "MixAmount", { "DepthAmount" }, {}, "XYMidiContainer", isA<XYMidiContainer> },
@@ -60,6 +98,24 @@ const std::vector<CodeCase>& codeCases()
         { 11, "FilterMode", {}, { "Off", "Low", "High" }, "RadioContainer", isA<RadioContainer> },
         { 12, "DisplayTwo", {}, {}, "PeakMeterContainer", isA<PeakMeterContainer> },
         { 13, "FilterMode", {}, { "Off", "Low", "High" }, "DropdownListContainer", isA<DropdownListContainer> },
+        { 14, "DisplayTwo", {}, {}, "MultiOscilloscopeContainer", isA<MultiOscilloscopeContainer> },
+        { 15, "DisplayTwo", {}, {}, "GranulizerViewContainer", isA<GranulizerViewContainer> },
+        // Seventeen steps, an on/off one last: the first sixteen are shown.
+        { 16, "StepValue0", steps ("StepValue", 1) + "LowpassOn", {}, "StepSequencerContainer", isA<StepSequencerContainer> },
+        // Sixteen values and sixteen shapes: with the footer band.
+        { 17, "StepValue0", steps ("StepShape", 0, steps ("StepValue", 1)), {}, "CurveSequencerContainer",
+          isA<CurveSequencerContainer> },
+        { 18, "MixAmount", { "CutoffFrequency", "PitchSteps" }, {}, "WaveshaperViewContainer", isA<WaveshaperViewContainer> },
+        { 19, "MixAmount", { "CutoffFrequency" }, {}, "PhaserViewContainer", isA<PhaserViewContainer> },
+        { 20, "MixAmount", { "DepthAmount", "FilterMode" }, {}, "MutableContainer", isA<MutableContainer>, supplyScaleRows },
+        { 21, "EnvelopeAttack", { "EnvelopeDecay", "EnvelopeSustain", "EnvelopeRelease", "AttackVelocity", "ReleaseVelocity" }, {},
+          "ADSRContainer", isA<ADSRContainer> },
+        { 22, "DisplayFour", {}, {}, "FireflyViewContainer", isA<FireflyViewContainer> },
+        { 23, "TablePosition", { "MixAmount" }, {}, "WavetableViewContainer", isA<WavetableViewContainer> },
+        { 24, "CurveAmount", { "HoldSwitch" }, {}, "MPECurveContainer", isA<MPECurveContainer> },
+        { 25, "DisplayFive", { "MixAmount", "DepthAmount" }, {}, "CompressorViewContainer", isA<CompressorViewContainer> },
+        { 26, "DisplaySix", { "LowBandLower", "LowBandUpper", "MidBandLower", "MidBandUpper", "HighBandLower", "HighBandUpper" }, {},
+          "MultibandCompressorContainer", isA<MultibandCompressorContainer> },
         { 27, "MixAmount", {}, {}, "null", nullptr },
     };
     return cases;
@@ -132,6 +188,8 @@ TEST_F (WidgetTest, EveryCodeMakesItsControlWhichAttachesUpdatesRendersAndGoes)
         control->delegate = &bench.delegate;
         EXPECT_TRUE (c.isExpected (control.get())) << "made " << typeid (*control).name();
 
+        if (c.supply != nullptr)
+            c.supply (*control);
         control->setSize (cellWidth, cellHeight);
         control->attach (bench.state());
         control->update();

@@ -305,7 +305,6 @@ std::unique_ptr<UIContainer> ContainerBuilder::createContainer (ParameterBase* p
         case ContainerType::fireflyView:
             return makeFireflyView (a);
         default:
-            // The kinds of the widget families come with their classes.
             return nullptr;
     }
 }

@@ -169,9 +169,6 @@ float positionSliderValue (UIContainer& c)
 
 float curveAmount (UIContainer& c) { return dynamic_cast<MPECurveContainer&> (c).view->curveAmount.load(); }
 
-// Widget kinds come with their classes: each widget issue turns its row into the class it makes.
-#define PENDING_WIDGET(code) BuilderCase { code, "EQGainLow", { "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" }, {}, {}, "null until its widget is built", nullptr, 0.0f, {} }
-
 INSTANTIATE_TEST_SUITE_P (
     Codes, ContainerBuilderTable,
     ::testing::Values (
@@ -220,11 +217,10 @@ INSTANTIATE_TEST_SUITE_P (
         BuilderCase { 25, "LFOAMeter", { "EQGainLow", "EQGainMid" }, {}, {}, "CompressorViewContainer",
                       isA<CompressorViewContainer>, 0.0f, {} },
         BuilderCase { 26, "LFOAMeter", { "EQGainLow", "EQGainMid", "EQGainHigh", "EQOutputLow", "EQOutputMid", "EQOutputHigh" },
+                      {}, {}, "MultibandCompressorContainer", isA<MultibandCompressorContainer>, 0.0f, {} },
         BuilderCase { 27, "EQGainLow", {}, {}, {}, "null", nullptr, 0.0f, {} }),
     [] (const ::testing::TestParamInfo<BuilderCase>& info)
     { return info.param.code < 0 ? std::string ("Minus") + std::to_string (-info.param.code) : "Code" + std::to_string (info.param.code); });
-
-#undef PENDING_WIDGET
 
 //==============================================================================
 class ContainerBuilderTest : public ::testing::Test
@@ -379,8 +375,7 @@ INSTANTIATE_TEST_SUITE_P (Codes, ContainerBuilderShortOfParameters,
                           ::testing::Values (ShortCase { ContainerType::doubleSlider, 0 }, ShortCase { ContainerType::timeStopXYControl, 1 },
                                              ShortCase { ContainerType::doubleFilter, 4 }, ShortCase { ContainerType::waveshaperView, 1 },
                                              ShortCase { ContainerType::compressorView, 1 }, ShortCase { ContainerType::curveSequencer, 14 },
-                                             ShortCase { ContainerType::mutableSelector, 1 }, ShortCase { ContainerType::adsr, 2 }));
-                                             ShortCase { ContainerType::compressorView, 1 },
+                                             ShortCase { ContainerType::mutableSelector, 1 }, ShortCase { ContainerType::adsr, 2 },
                                              ShortCase { ContainerType::multibandCompressor, 5 }));
 
 //==============================================================================
