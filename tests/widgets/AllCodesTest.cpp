@@ -86,7 +86,7 @@ const std::vector<CodeCase>& codeCases()
         { 0, "MixAmount", {}, {}, "SliderContainer", isA<SliderContainer> },
         { 1, "HighpassFrequency", { "CutoffFrequency" }, {}, "DoubleSliderContainer", isA<DoubleSliderContainer> },
         { 2, "DepthAmount", {}, {}, "KnobContainer", isA<KnobContainer> },
-        { 3, "PitchSteps", {}, { "sin" }, "WaveformKnobContainer", isA<WaveformKnobContainer> },
+        { 3, "PitchSteps", {}, { "waveform|sin|tri|saw|sqr" }, "WaveformKnobContainer", isA<WaveformKnobContainer> },
         { 4, "LowpassOn", {}, {}, "OnOffContainer", isA<OnOffContainer> },
         { 5, "HoldSwitch", {}, {}, "SimpleButtonContainer", isA<SimpleButtonContainer> },
         { 6, "MixAmount", { "DepthAmount" }, {}, "XYControlContainer<XYControlView>", isA<XYControlContainer<XYControlView>> },
