@@ -27,6 +27,8 @@ void BiquadFilter::prepare (int newNumChannels, double newSampleRate)
     coefficients.sampleRate = static_cast<float> (newSampleRate);
 
     deleteStates();
+    ++generation;
+    ++memoryChanges;
     stateChannels = std::max (0, newNumChannels);
     stateStages = std::max (0, numStages);
     channelDesigns.assign (static_cast<size_t> (stateChannels), ChannelDesign());
@@ -112,6 +114,7 @@ const BiquadCoefficients& BiquadFilter::store (ChannelDesign& design, float freq
     design.gain = gain;
     design.type = static_cast<int> (type);
     design.valid = true;
+    ++generation;
 
     coefficients = design.coefficients;
     lastFrequency = frequency;
@@ -181,6 +184,7 @@ void BiquadFilter::process (float* buffer, size_t numSamples, int channel, const
 {
     if (numSamples == 0 || channel < 0 || channel >= stateChannels || stateStages == 0)
         return;
+    ++memoryChanges;
 
     const bool followsBuffers = params.frequency.useBuffer || params.q.useBuffer;
     const size_t subBlockLength = followsBuffers && blockSize > 0 ? std::min (numSamples, blockSize) : numSamples;

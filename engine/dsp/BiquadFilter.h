@@ -4,6 +4,7 @@
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/dsp/SignalPrimitives.h"
 
+#include <cstdint>
 #include <vector>
 
 struct BiquadFilterParameters
@@ -97,6 +98,13 @@ public:
     bool dirty = true; // every channel's coefficients must be recomputed before its next sub-block
     BiquadCoefficients coefficients;
 
+    // Changes whenever a channel's design may have changed (a design stored, a prepare): callers
+    // that keep taps taken from a design may reuse them while it stands still.
+    uint64_t designGeneration() const noexcept { return generation; }
+    // Changes whenever the filter runs its sections itself or replaces them: callers that carry
+    // the section memory elsewhere between their own runs may keep their copy while it stands.
+    uint64_t memoryGeneration() const noexcept { return memoryChanges; }
+
 private:
     void deleteStates();
     SectionBiquadState* stateAt (int stage, int channel) const;
@@ -123,4 +131,6 @@ private:
     // Q and level factors of the latest design: they change only with the Q, gain or type.
     float factorsQDb = 0.0f, factorsGainDb = 0.0f, factorQ = 1.0f, factorV = 1.0f;
     int factorsType = -1;
+    uint64_t generation = 0;
+    uint64_t memoryChanges = 0;
 };

@@ -67,6 +67,9 @@ void ThreeBandsEqualizer::prepare (int newNumChannels, double newSampleRate)
     gain->prepare (newNumChannels, newSampleRate);
 
     laneSections.clear();
+    for (auto& resident : residentLanes)
+        resident = ResidentLaneState();
+    heldLaneDesigns.assign (static_cast<size_t> (std::max (0, lowLowpass->preparedChannels())) * 2, HeldLaneDesign());
     if (runsInLanes())
     {
         const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
@@ -248,6 +251,38 @@ void ThreeBandsEqualizer::designLaneTaps (const ThreeBandsEqualizerChannel* chan
             BiquadFilter* const first = filters[pairStart];
             BiquadFilter* const second = filters[pairStart + 1];
 
+            const auto copyTaps = [&channelTaps, pairStart] (const BiquadCoefficients* const* designs)
+            {
+                for (int f = pairStart; f < pairStart + 2; ++f)
+                {
+                    const auto& design = *designs[f - pairStart];
+                    channelTaps.b0[f] = design.b0;
+                    channelTaps.b1[f] = design.b1;
+                    channelTaps.b2[f] = design.b2;
+                    channelTaps.a1[f] = design.a1;
+                    channelTaps.a2[f] = design.a2;
+                }
+            };
+
+            auto& held = heldLaneDesigns[static_cast<size_t> (channel * 2 + pairStart / 2)];
+            if (held.designs[0] != nullptr && held.frequency == frequency && held.generations[0] == first->designGeneration()
+                && held.generations[1] == second->designGeneration() && ! first->dirty && ! second->dirty
+                && held.types[0] == first->type && held.types[1] == second->type)
+            {
+                copyTaps (held.designs);
+                continue;
+            }
+            const auto hold = [&] (const BiquadCoefficients* const* designs)
+            {
+                held.designs[0] = designs[0];
+                held.designs[1] = designs[1];
+                held.frequency = frequency;
+                held.generations[0] = first->designGeneration();
+                held.generations[1] = second->designGeneration();
+                held.types[0] = first->type;
+                held.types[1] = second->type;
+            };
+
             // The second channel of a pair at the first one's frequency (no LFO moving them
             // apart) takes its designs over instead of working them out again.
             if (c == 1)
@@ -259,14 +294,10 @@ void ThreeBandsEqualizer::designLaneTaps (const ThreeBandsEqualizerChannel* chan
                     && first->shareDesign (firstChannel, channel, frequency, crossoverQDb, 0.0f)
                     && second->shareDesign (firstChannel, channel, frequency, crossoverQDb, 0.0f))
                 {
-                    for (int f = pairStart; f < pairStart + 2; ++f)
-                    {
-                        channelTaps.b0[f] = taps[0].b0[f];
-                        channelTaps.b1[f] = taps[0].b1[f];
-                        channelTaps.b2[f] = taps[0].b2[f];
-                        channelTaps.a1[f] = taps[0].a1[f];
-                        channelTaps.a2[f] = taps[0].a2[f];
-                    }
+                    // The first channel's designs, which its taps just came from.
+                    const auto& firstHeld = heldLaneDesigns[static_cast<size_t> (firstChannel * 2 + pairStart / 2)];
+                    copyTaps (firstHeld.designs);
+                    hold (firstHeld.designs);
                     continue;
                 }
             }
@@ -282,15 +313,8 @@ void ThreeBandsEqualizer::designLaneTaps (const ThreeBandsEqualizerChannel* chan
                 designs[1] = &second->designFor (channel, frequency, crossoverQDb, 0.0f);
             }
 
-            for (int f = pairStart; f < pairStart + 2; ++f)
-            {
-                const auto& design = *designs[f - pairStart];
-                channelTaps.b0[f] = design.b0;
-                channelTaps.b1[f] = design.b1;
-                channelTaps.b2[f] = design.b2;
-                channelTaps.a1[f] = design.a1;
-                channelTaps.a2[f] = design.a2;
-            }
+            copyTaps (designs);
+            hold (designs);
         }
     }
 }
@@ -301,7 +325,8 @@ void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channe
     auto* states = laneStates;
     auto* lastTaps = lastLaneTaps;
     for (int c = 0; c < count; ++c)
-        loadLaneState (channels[c].channel, states[c]);
+        if (! holdsLaneState (static_cast<size_t> (c), channels[c].channel))
+            loadLaneState (channels[c].channel, states[c]);
 
     const auto channelCount = static_cast<size_t> (count);
     for (size_t position = 0; position < numSamples;)
@@ -338,8 +363,33 @@ void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channe
     }
 
     const size_t numSubBlocks = (numSamples - 1) / subBlockLength + 1;
+    const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
     for (int c = 0; c < count; ++c)
-        storeLaneState (channels[c].channel, states[c], lastTaps[c], numSubBlocks);
+    {
+        const int channel = channels[c].channel;
+        storeLaneState (channel, states[c], lastTaps[c], numSubBlocks);
+
+        // This copy is now the channel's memory; a copy of it in the other slot is stale.
+        for (auto& other : residentLanes)
+            if (other.channel == channel)
+                other.channel = -1;
+        auto& resident = residentLanes[c];
+        resident.channel = channel;
+        for (int f = 0; f < numFilters; ++f)
+            resident.generations[f] = filters[f]->memoryGeneration();
+    }
+}
+
+bool ThreeBandsEqualizer::holdsLaneState (size_t slot, int channel) const noexcept
+{
+    const auto& resident = residentLanes[slot];
+    if (resident.channel != channel)
+        return false;
+    const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
+    for (int f = 0; f < numFilters; ++f)
+        if (resident.generations[f] != filters[f]->memoryGeneration())
+            return false;
+    return true;
 }
 
 void ThreeBandsEqualizer::loadLaneState (int channel, primitives::CrossoverLaneState& state) const

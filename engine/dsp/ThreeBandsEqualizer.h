@@ -98,10 +98,32 @@ private:
     // The filters' sections in lane order, channel c's at [(c * numFilters + filter) * numSections + section].
     std::vector<SectionBiquadState*> laneSections;
 
+    // Per channel and pair of lanes (low crossover, high crossover), the taps designLaneTaps last
+    // gave and what they came from: while neither filter has stored or lost a design since, the
+    // same frequency gets the same taps, which the filters would hand out again unchanged.
+    struct HeldLaneDesign
+    {
+        const BiquadCoefficients* designs[2] = { nullptr, nullptr }; // the filters' own, null: none yet
+        float frequency = 0.0f;
+        uint64_t generations[2] = { 0, 0 };
+        BiquadFilterType types[2] = { BiquadFilterType::lowpass, BiquadFilterType::lowpass };
+    };
+    std::vector<HeldLaneDesign> heldLaneDesigns; // channel c's pair p at [c * 2 + p]
+
     static constexpr size_t maxLaneStretch = 512;     // samples per lanes call: the scratch stays in cache
     static constexpr size_t maxLaneSubBlocks = 64;    // sub-blocks per lanes call
     std::vector<primitives::CrossoverLaneTaps> laneTaps; // maxLaneSubBlocks x 2 channels
     primitives::CrossoverLaneState laneStates[2];        // a call's filter memory, loaded from the filters
+    // Whose memory laneStates[k] still holds after the last call, and the filters' memory
+    // generations when it was stored back: while those stand, nothing else has run or replaced
+    // the sections and the copy need not be loaded again.
+    struct ResidentLaneState
+    {
+        int channel = -1; // none
+        uint64_t generations[primitives::crossover::numFilters] = {};
+    };
+    ResidentLaneState residentLanes[2];
+    bool holdsLaneState (size_t slot, int channel) const noexcept;
     primitives::CrossoverLaneTaps lastLaneTaps[2];       // its last sub-block's taps
     float* laneScratch = nullptr;                      // owned, crossover::scratchSize (maxLaneStretch) floats
 };

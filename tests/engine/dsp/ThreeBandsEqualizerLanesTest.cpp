@@ -158,6 +158,109 @@ TEST (ThreeBandsEqualizerLanes, OtherCascadeLengthsRunTheFiltersOneByOne)
     }
 }
 
+TEST (ThreeBandsEqualizerLanes, CrossoversHeldAcrossBlocksAreRedesignedAfterANewPrepare)
+{
+    // Crossovers standing still reuse their taps from block to block; a prepare at another rate
+    // must design them anew, as an equaliser prepared at that rate from the start does.
+    ThreeBandsEqualizer reused, fresh;
+    reused.prepare (2, 44100.0);
+    reused.blockSize = fresh.blockSize = 64;
+    const std::vector<float> low (256, 250.0f), high (256, 2500.0f);
+    const ThreeBandsEqualizerParameters params { ProcessBlockParameter::fromBuffer (low.data()), ProcessBlockParameter::fromBuffer (high.data()),
+                                                 ProcessBlockParameter::constant (0.0f), ProcessBlockParameter::constant (-3.0f),
+                                                 ProcessBlockParameter::constant (0.0f) };
+    std::vector<float> bands[2][2][3], sums[2][2];
+    const auto run = [&] (ThreeBandsEqualizer& eq, int which, unsigned seed)
+    {
+        ThreeBandsEqualizerChannel split[2];
+        std::vector<float> inputs[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            inputs[c] = filterReference::noise (256, seed + static_cast<unsigned> (c));
+            for (auto& band : bands[which][c])
+                band.assign (256, 0.0f);
+            sums[which][c].assign (256, 0.0f);
+            split[c] = { c, inputs[c].data(), bands[which][c][0].data(), bands[which][c][1].data(), bands[which][c][2].data(),
+                         sums[which][c].data(), &params };
+        }
+        eq.processChannels (split, 2, 256);
+    };
+
+    for (unsigned block = 0; block < 3; ++block)
+        run (reused, 0, block);
+    reused.prepare (2, 48000.0);
+    fresh.prepare (2, 48000.0);
+    for (unsigned block = 3; block < 6; ++block)
+    {
+        run (reused, 0, block);
+        run (fresh, 1, block);
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int band = 0; band < 3; ++band)
+                ASSERT_TRUE (sameBits (bands[0][c][band].data(), bands[1][c][band].data(), 256)) << "block " << block << " band " << band;
+            ASSERT_TRUE (sameBits (sums[0][c].data(), sums[1][c].data(), 256)) << "block " << block;
+        }
+    }
+}
+
+TEST (ThreeBandsEqualizerLanes, AFilterRunOnItsOwnBetweenCallsIsPickedUp)
+{
+    // The lanes keep their copy of the filter memory from call to call; a filter run directly in
+    // between changes that memory, and the next call must start from what the filter holds.
+    constexpr size_t n = 200;
+    ThreeBandsEqualizer eq;
+    eq.prepare (2, 48000.0);
+    eq.blockSize = 64;
+    straightforward::Split reference (2, 48000.0);
+    const ThreeBandsEqualizerParameters params { ProcessBlockParameter::constant (300.0f), ProcessBlockParameter::constant (3000.0f),
+                                                 ProcessBlockParameter::constant (0.0f), ProcessBlockParameter::constant (-6.0f),
+                                                 ProcessBlockParameter::constant (2.0f) };
+    const BiquadFilterParameters crossover { ProcessBlockParameter::constant (900.0f),
+                                             ProcessBlockParameter::constant (ThreeBandsEqualizer::crossoverQDb),
+                                             ProcessBlockParameter::constant (0.0f) };
+
+    for (unsigned block = 0; block < 4; ++block)
+    {
+        if (block == 2)
+        {
+            // Channel 1's midHighpass and channel 0's highHighpass run on their own, in both.
+            auto noise = filterReference::noise (n, 77u);
+            auto twin = noise;
+            eq.midHighpass->process (noise.data(), n, 1, crossover);
+            reference.midHighpass->process (twin.data(), n, 1, crossover);
+            noise = filterReference::noise (n, 78u);
+            twin = noise;
+            eq.highHighpass->process (noise.data(), n, 0, crossover);
+            reference.highHighpass->process (twin.data(), n, 0, crossover);
+        }
+
+        std::vector<float> inputs[2], bands[2][3], sums[2], referenceBands[2][3], referenceSums[2];
+        ThreeBandsEqualizerChannel split[2];
+        for (int c = 0; c < 2; ++c)
+        {
+            inputs[c] = filterReference::noise (n, block * 2u + static_cast<unsigned> (c));
+            for (int band = 0; band < 3; ++band)
+            {
+                bands[c][band].assign (n, 0.0f);
+                referenceBands[c][band].assign (n, 0.0f);
+            }
+            sums[c].assign (n, 0.0f);
+            referenceSums[c] = inputs[c];
+            reference.process (referenceSums[c].data(), n, c, params, 64, referenceBands[c][0].data(), referenceBands[c][1].data(),
+                               referenceBands[c][2].data());
+            split[c] = { c, inputs[c].data(), bands[c][0].data(), bands[c][1].data(), bands[c][2].data(), sums[c].data(), &params };
+        }
+        eq.processChannels (split, 2, n);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int band = 0; band < 3; ++band)
+                ASSERT_TRUE (sameBits (bands[c][band].data(), referenceBands[c][band].data(), n)) << "block " << block << " channel " << c << " band " << band;
+            ASSERT_TRUE (sameBits (sums[c].data(), referenceSums[c].data(), n)) << "block " << block << " channel " << c;
+        }
+    }
+}
+
 TEST (ThreeBandsEqualizerLanes, AChannelWithoutFilterMemoryIsLeftUnfiltered)
 {
     // As BiquadFilter::process leaves a channel it was not prepared for: the bands are the gained
