@@ -72,9 +72,8 @@ void ThreeBandsEqualizer::prepare (int newNumChannels, double newSampleRate)
     heldLaneDesigns.assign (static_cast<size_t> (std::max (0, lowLowpass->preparedChannels())) * 2, HeldLaneDesign());
     if (runsInLanes())
     {
-        const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
         for (int c = 0; c < lowLowpass->preparedChannels(); ++c)
-            for (const auto* filter : filters)
+            for (const auto* filter : laneFilters())
                 for (int s = 0; s < numSections; ++s)
                     laneSections.push_back (filter->sectionState (s, c));
     }
@@ -95,7 +94,7 @@ void ThreeBandsEqualizer::process (float* buffer, size_t numSamples, int channel
 
 bool ThreeBandsEqualizer::runsInLanes() const noexcept
 {
-    for (const auto* filter : { lowLowpass, midHighpass, highHighpass, midLowpass })
+    for (const auto* filter : laneFilters())
         if (filter->preparedStages() != numSections)
             return false;
     return true;
@@ -236,7 +235,7 @@ void ThreeBandsEqualizer::designLaneTaps (const ThreeBandsEqualizerChannel* chan
                                           primitives::CrossoverLaneTaps* taps)
 {
     // In lane order; midHighpass and lowLowpass follow the low crossover, the others the high one.
-    BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
+    const auto filters = laneFilters();
 
     // The design from the frequency at the sub-block's first sample. Lanes 0 and 1 follow the low
     // crossover, lanes 2 and 3 the high one: a pair that redesigns takes the tangent once.
@@ -248,8 +247,8 @@ void ThreeBandsEqualizer::designLaneTaps (const ThreeBandsEqualizerChannel* chan
         for (int pairStart = 0; pairStart < numFilters; pairStart += 2)
         {
             const float frequency = (pairStart == 0 ? params.lowFrequency : params.highFrequency).at (subBlockStart);
-            BiquadFilter* const first = filters[pairStart];
-            BiquadFilter* const second = filters[pairStart + 1];
+            BiquadFilter* const first = filters[static_cast<size_t> (pairStart)];
+            BiquadFilter* const second = filters[static_cast<size_t> (pairStart + 1)];
 
             const auto copyTaps = [&channelTaps, pairStart] (const BiquadCoefficients* const* designs)
             {
@@ -363,7 +362,7 @@ void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channe
     }
 
     const size_t numSubBlocks = (numSamples - 1) / subBlockLength + 1;
-    const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
+    const auto filters = laneFilters();
     for (int c = 0; c < count; ++c)
     {
         const int channel = channels[c].channel;
@@ -376,7 +375,7 @@ void ThreeBandsEqualizer::splitInLanes (const ThreeBandsEqualizerChannel* channe
         auto& resident = residentLanes[c];
         resident.channel = channel;
         for (int f = 0; f < numFilters; ++f)
-            resident.generations[f] = filters[f]->memoryGeneration();
+            resident.generations[f] = filters[static_cast<size_t> (f)]->memoryGeneration();
     }
 }
 
@@ -385,9 +384,9 @@ bool ThreeBandsEqualizer::holdsLaneState (size_t slot, int channel) const noexce
     const auto& resident = residentLanes[slot];
     if (resident.channel != channel)
         return false;
-    const BiquadFilter* const filters[numFilters] = { lowLowpass, midHighpass, highHighpass, midLowpass };
+    const auto filters = laneFilters();
     for (int f = 0; f < numFilters; ++f)
-        if (resident.generations[f] != filters[f]->memoryGeneration())
+        if (resident.generations[f] != filters[static_cast<size_t> (f)]->memoryGeneration())
             return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/dsp/SignalPrimitives.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 struct ThreeBandsEqualizerParameters
@@ -85,6 +86,11 @@ private:
     void deleteFilters();
     // Four sections per filter, as the crossover lanes need; otherwise the filters run one by one.
     bool runsInLanes() const noexcept;
+    // The four filters in lane order: lowLowpass, midHighpass, highHighpass, midLowpass.
+    std::array<BiquadFilter*, primitives::crossover::numFilters> laneFilters() const noexcept
+    {
+        return { lowLowpass, midHighpass, highHighpass, midLowpass };
+    }
     void splitInLanes (const ThreeBandsEqualizerChannel* channels, int count, size_t numSamples, size_t subBlockLength,
                        const primitives::SideSections* side);
     void splitFilterByFilter (const ThreeBandsEqualizerChannel& channel, size_t numSamples);

@@ -1,5 +1,5 @@
 #include "widgets/WidgetTestFixture.h"
-#include "widgets/wavetable/StrokeProbe.h"
+#include "widgets/StrokeProbe.h"
 
 #include "toolkit/builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
