@@ -45,6 +45,8 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
     }
 
     initialState = parameterState.copyState();
+    installedState = initialState.createCopy();
+    parameterState.state.addListener (&installedStateKeeper);
 
     loadFactoryPresets();
     rescanUserPresets();
@@ -59,6 +61,7 @@ PluginProcessor::~PluginProcessor()
 {
     stopTimer();
     saveFavouritesIfChanged();
+    parameterState.state.removeListener (&installedStateKeeper);
 
     for (auto* parameter : kernel->parameterList->parameters)
         parameterState.removeParameterListener (juce::String (parameter->name), this);
