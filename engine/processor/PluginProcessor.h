@@ -15,8 +15,7 @@ class PresetParser;
 // The product-independent processor: owns the kernel, the parameter state, the presets and the
 // settings file, and connects them to the host.
 class PluginProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener,
-                        private juce::Timer
+                        public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     PluginProcessor (DSPKernel* kernel,
@@ -168,7 +167,6 @@ private:
 
     void initialiseUserPack();
     void createSettingsFile();
-    void timerCallback() override;
     void updateTransport();
 
     // Parameters by host ID, built once so parameterChanged never allocates.
@@ -179,6 +177,18 @@ private:
     // under presetListLock like every replacement of the tree.
     juce::ValueTree installedState;
     InstalledStateKeeper installedStateKeeper { *this };
+
+    // Hands the first-block bookkeeping to the message thread. A member rather than a base: it
+    // starts in this constructor, and a hosted module's message thread may call it while the
+    // derived processors are still being built (or torn down), when the processor's own virtual
+    // table must not be read.
+    struct BookkeepingTimer final : juce::Timer
+    {
+        explicit BookkeepingTimer (PluginProcessor& p) : owner (p) {}
+        void timerCallback() override;
+        PluginProcessor& owner;
+    };
+    BookkeepingTimer bookkeepingTimer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
