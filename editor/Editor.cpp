@@ -91,9 +91,7 @@ Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design
 Editor::~Editor()
 {
     stopTimer();
-
-    for (auto* parameter : pluginProcessor.kernel->parameterList->parameters)
-        pluginProcessor.parameterState.removeParameterListener (juce::String (parameter->name), this);
+    stopListening();
 
     containers.clear();
     for (auto* rule : enablementRules)
@@ -104,6 +102,31 @@ Editor::~Editor()
     design.reset();
     pageSelector.reset();
     controlEditorOverlay.reset();
+}
+
+void Editor::startListening()
+{
+    if (listening)
+        return;
+
+    auto& state = pluginProcessor.parameterState;
+    for (auto* parameter : pluginProcessor.kernel->parameterList->parameters)
+        if (const juce::String parameterID (parameter->name); state.getParameter (parameterID) != nullptr)
+            state.addParameterListener (parameterID, this);
+    listening = true;
+
+    // A change made while the editor was being built reached no listener.
+    initialiseRuleValues();
+}
+
+void Editor::stopListening()
+{
+    if (! listening)
+        return;
+
+    for (auto* parameter : pluginProcessor.kernel->parameterList->parameters)
+        pluginProcessor.parameterState.removeParameterListener (juce::String (parameter->name), this);
+    listening = false;
 }
 
 void Editor::buildControls (ContainerBuilder& builder)
@@ -119,9 +142,6 @@ void Editor::buildControls (ContainerBuilder& builder)
             continue;
 
         const int id = static_cast<int> (i);
-        const juce::String parameterID (parameter->name);
-        if (state.getParameter (parameterID) != nullptr)
-            state.addParameterListener (parameterID, this);
 
         auto& description = design->controlDescriptions[id];
         if (description.type < 0)
@@ -297,8 +317,15 @@ void Editor::timerCallback()
     if (pluginProcessor.presetStateChanged.exchange (false))
         header.updatePresetNameButton();
 
-    header.undoButton->setEnabled (pluginProcessor.undoManager.canUndo());
-    header.redoButton->setEnabled (pluginProcessor.undoManager.canRedo());
+    bool canUndo = false, canRedo = false;
+    {
+        // A host thread's restore may be clearing the history.
+        const juce::ScopedLock lock (pluginProcessor.presetListLock);
+        canUndo = pluginProcessor.undoManager.canUndo();
+        canRedo = pluginProcessor.undoManager.canRedo();
+    }
+    header.undoButton->setEnabled (canUndo);
+    header.redoButton->setEnabled (canRedo);
 
     for (auto& [id, control] : containers)
         if (control->updateOnTimer)

@@ -33,8 +33,17 @@ class Editor : public juce::AudioProcessorEditor,
 {
 public:
     // The editor keeps the design; the builder is used while the editor builds itself.
+    // It does not listen to the parameters yet: call startListening once the whole editor, a
+    // product editor included, is built.
     Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design, std::unique_ptr<ContainerBuilder> builder);
     ~Editor() override;
+
+    // Notifications from any thread may reach the editor from now on; the rules take the values
+    // the state holds now. The last step of the most derived editor's constructor.
+    void startListening();
+    // No notification reaches the editor after this returns (one that is running is waited for).
+    // The first step of the most derived editor's destructor; the base's destructor calls it too.
+    void stopListening();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -123,6 +132,7 @@ private:
     std::vector<std::unique_ptr<RuleInput>> ruleInputs;
     // The name the header showed after the editor's last change to it: a failed save shows it again.
     juce::String shownPresetName;
+    bool listening = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

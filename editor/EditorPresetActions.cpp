@@ -6,7 +6,8 @@
 
 // The header's and the browser's preset and edit actions. They run on the message thread; the
 // preset lists, filters, favourites and preset pointers are changed and read under the
-// processor's preset lock, because host threads read them too.
+// processor's preset lock, because host threads read them too, and so are the undo history and
+// the tree that undo and redo write, because a host thread's restore replaces them.
 
 void Editor::selectPresetPack (PresetPack* pack)
 {
@@ -122,6 +123,9 @@ void Editor::flushParameterState()
 
 void Editor::randomizeParameters()
 {
+    // The whole step at once beside a host thread's restore, which replaces the tree and clears
+    // the undo history.
+    const juce::ScopedLock lock (pluginProcessor.presetListLock);
     // Edits made before belong to the transaction before.
     flushParameterState();
     auto& state = pluginProcessor.parameterState;
@@ -138,6 +142,7 @@ void Editor::randomizeParameters()
 
 void Editor::undo()
 {
+    const juce::ScopedLock lock (pluginProcessor.presetListLock);
     flushParameterState();
     if (pluginProcessor.undoManager.canUndo())
         pluginProcessor.undoManager.undo();
@@ -145,6 +150,7 @@ void Editor::undo()
 
 void Editor::redo()
 {
+    const juce::ScopedLock lock (pluginProcessor.presetListLock);
     flushParameterState();
     if (pluginProcessor.undoManager.canRedo())
         pluginProcessor.undoManager.redo();

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
+    clang libclang-rt-14-dev
     juce-modules-source
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libhwy-dev libsleef-dev

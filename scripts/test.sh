@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (plug-in, tests, benchmarks) and runs the tests, then runs them again in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer. The tests run on a virtual X display:
-# the window tests put components into real windows (tests/support/WindowHarness.h).
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, then runs the tests that start
+# threads of their own in a ThreadSanitizer build. The tests run on a virtual X display: the
+# window tests put components into real windows (tests/support/WindowHarness.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,11 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLA
 cmake --build build/sanitize -j "$jobs" --target quillaro_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "${display[@]}" ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
+
+# ThreadSanitizer, with clang and its static runtime: only the test files that start threads
+# (tests/CMakeLists.txt picks them), the host-state stress test among them.
+CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+    -DQUILLARO_SANITIZE_THREAD=ON -DQUILLARO_BUILD_BENCH=OFF
+cmake --build build/tsan -j "$jobs" --target quillaro_thread_tests
+"${display[@]}" ctest --test-dir build/tsan -j "$jobs" --output-on-failure

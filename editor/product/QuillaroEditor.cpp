@@ -32,6 +32,9 @@ QuillaroEditor::QuillaroEditor (PluginProcessor& processor)
 {
     adjustControls();
 
+    // Only now, with every member in place, may notifications arrive. The mutes are read after
+    // that, so a change made meanwhile is not lost.
+    startListening();
     for (int band = 0; band < 3; ++band)
     {
         const auto* value = processor.parameterState.getRawParameterValue (muteIDs[band]);
@@ -43,10 +46,8 @@ QuillaroEditor::QuillaroEditor (PluginProcessor& processor)
 QuillaroEditor::~QuillaroEditor()
 {
     // A notification arriving now would reach the crossover control and the rules while they go.
-    // Removing a listener waits for a notification that is running.
     stopTimer();
-    for (auto* parameter : pluginProcessor.kernel->parameterList->parameters)
-        pluginProcessor.parameterState.removeParameterListener (juce::String (parameter->name), this);
+    stopListening();
 }
 
 void QuillaroEditor::adjustControls()

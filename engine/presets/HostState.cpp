@@ -2,6 +2,7 @@
 
 #include "engine/presets/PresetParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -126,13 +127,60 @@ std::unique_ptr<juce::XmlElement> makeRestorableState (const juce::XmlElement& x
 }
 } // namespace
 
+juce::ValueTree PluginProcessor::copyStateForSaving() const
+{
+    auto state = installedState.createCopy();
+
+    // The state connects each parameter to the last child holding its id.
+    std::map<juce::String, juce::ValueTree> childById;
+    for (auto child : state)
+        childById[child.getProperty (idProperty).toString()] = child;
+
+    // A value is written where the state's own flush would write it: where the child has none or
+    // one that differs from the parameter's. A parameter without a child gets one at the end, in
+    // the order of the IDs, as the state adds them.
+    std::vector<juce::String> withoutChild;
+    for (auto* base : getParameters())
+    {
+        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (base);
+        if (parameter == nullptr)
+            continue;
+
+        const auto& id = parameter->paramID;
+        const auto found = childById.find (id);
+        if (found == childById.end())
+        {
+            withoutChild.push_back (id);
+            continue;
+        }
+
+        auto& child = found->second;
+        const float value = parameterState.getRawParameterValue (id)->load();
+        const auto* stored = child.getPropertyPointer (valueProperty);
+        if (stored == nullptr || static_cast<float> (*stored) != value)
+            child.setProperty (valueProperty, value, nullptr);
+    }
+
+    std::sort (withoutChild.begin(), withoutChild.end());
+    for (const auto& id : withoutChild)
+    {
+        juce::ValueTree child (parameterTag);
+        child.setProperty (idProperty, id, nullptr);
+        child.setProperty (valueProperty, parameterState.getRawParameterValue (id)->load(), nullptr);
+        state.appendChild (child, nullptr);
+    }
+
+    return state;
+}
+
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // A restored state that named no preset keeps its name until another preset is loaded
     // (which replaces the parameter tree) or made current, so saving the project again does
     // not rename it. Trees are compared by identity, so a re-created record never passes for
     // the one that was current. The name and the values are taken together under the list
-    // lock: the message thread may be replacing the preset records meanwhile.
+    // lock: the message thread may be replacing the preset records or the tree meanwhile. The
+    // values come from the parameters, not from the live tree.
     juce::String name;
     juce::ValueTree state;
     {
@@ -145,7 +193,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
         name = keepsRestoredName ? restoredPresetName
                                  : current != nullptr ? current->name : juce::String ("Default");
-        state = parameterState.copyState();
+        state = copyStateForSaving();
     }
 
     saveExtraState (state);
@@ -162,13 +210,17 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     // parser recurse without bound (entity declarations, absurd nesting).
     auto xml = parsePresetText (textOfStateBlock (data, sizeInBytes));
 
-    // Exactly the state's type: the framework's hasTagName would also take "parameters".
-    if (xml == nullptr || xml->getTagName() != parameterState.state.getType().toString())
+    if (xml == nullptr)
         return;
 
     // The state and the preset it names change together, and the name is looked up in a list
-    // the message thread may be sorting.
+    // the message thread may be sorting. The message thread replaces the tree under this lock too.
     const juce::ScopedLock lock (presetListLock);
+
+    // Exactly the state's type: the framework's hasTagName would also take "parameters".
+    if (xml->getTagName() != parameterState.state.getType().toString())
+        return;
+
     parameterState.replaceState (juce::ValueTree::fromXml (*makeRestorableState (*xml, parameterState)));
     loadExtraState (*xml);
     restoredPresetName = xml->getStringAttribute (presetNameProperty);

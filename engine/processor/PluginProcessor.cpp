@@ -45,6 +45,8 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
     }
 
     initialState = parameterState.copyState();
+    installedState = initialState.createCopy();
+    parameterState.state.addListener (&installedStateKeeper);
 
     loadFactoryPresets();
     rescanUserPresets();
@@ -52,13 +54,14 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
     createSettingsFile();
     loadFavourites();
 
-    startTimer (50);
+    bookkeepingTimer.startTimer (50);
 }
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer();
+    bookkeepingTimer.stopTimer();
     saveFavouritesIfChanged();
+    parameterState.state.removeListener (&installedStateKeeper);
 
     for (auto* parameter : kernel->parameterList->parameters)
         parameterState.removeParameterListener (juce::String (parameter->name), this);
@@ -196,10 +199,10 @@ void PluginProcessor::updateTransport()
 
 // The audio thread only raises a flag; the list work, which touches files and the lists the
 // editor reads, happens here on the message thread.
-void PluginProcessor::timerCallback()
+void PluginProcessor::BookkeepingTimer::timerCallback()
 {
-    if (firstBlockSeen.load (std::memory_order_acquire))
-        performFirstBlockBookkeeping();
+    if (owner.firstBlockSeen.load (std::memory_order_acquire))
+        owner.performFirstBlockBookkeeping();
 }
 
 void PluginProcessor::performFirstBlockBookkeeping()
@@ -207,7 +210,7 @@ void PluginProcessor::performFirstBlockBookkeeping()
     if (! presetListNeedsSorting.exchange (false))
         return;
 
-    stopTimer();
+    bookkeepingTimer.stopTimer();
     {
         // Sorted under the lock, so a host thread never meets the list half sorted.
         const juce::ScopedLock lock (presetListLock);

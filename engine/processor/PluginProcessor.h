@@ -15,8 +15,7 @@ class PresetParser;
 // The product-independent processor: owns the kernel, the parameter state, the presets and the
 // settings file, and connects them to the host.
 class PluginProcessor : public juce::AudioProcessor,
-                        public juce::AudioProcessorValueTreeState::Listener,
-                        private juce::Timer
+                        public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     PluginProcessor (DSPKernel* kernel,
@@ -102,10 +101,13 @@ public:
     static constexpr const char* programName = "Current Settings";
 
     // Hosts call prepareToPlay, setStateInformation and getStateInformation on threads of their
-    // own while the message thread sorts, rescans and re-marks the presets. Whoever changes
-    // `presets`, a record's pack memberships or the preset pointers holds this lock, and so does
-    // every host call that reads them. The preset operations take it themselves (it is
-    // re-entrant). The audio thread never takes it.
+    // own while the message thread sorts, rescans and re-marks the presets and edits the
+    // parameters. Whoever changes `presets`, a record's pack memberships or the preset pointers
+    // holds this lock, and so does every host call that reads them. It also guards the parameter
+    // tree and the undo history: whoever replaces the tree (a preset load, a restore), undoes,
+    // redoes or asks whether it can, or groups edits into one undo step holds it. The preset
+    // operations take it themselves (it is re-entrant). Taken before the parameter state's own
+    // lock, never inside it; a parameter listener never takes it. The audio thread never takes it.
     juce::CriticalSection presetListLock;
 
     //==============================================================================
@@ -149,14 +151,44 @@ protected:
     void beginBlock (juce::MidiBuffer& midi);
 
 private:
+    // Keeps `installedState`: the state calls it on the thread that replaces the tree, inside
+    // the replacement, before the state connects the parameters to the new tree.
+    struct InstalledStateKeeper final : juce::ValueTree::Listener
+    {
+        explicit InstalledStateKeeper (PluginProcessor& p) : owner (p) {}
+        void valueTreeRedirected (juce::ValueTree& tree) override { owner.installedState = tree.createCopy(); }
+        PluginProcessor& owner;
+    };
+
+    // What the state's own copy would give after writing the current values into its tree, made
+    // from the tree as installed and the values the parameters hold: the live tree, which the
+    // message thread writes, and the undo history stay untouched. Under presetListLock.
+    juce::ValueTree copyStateForSaving() const;
+
     void initialiseUserPack();
     void createSettingsFile();
-    void timerCallback() override;
     void updateTransport();
 
     // Parameters by host ID, built once so parameterChanged never allocates.
     std::vector<std::pair<juce::String, int>> parameterIdsByName;
     std::atomic<bool> firstBlockSeen { false };
+
+    // The parameter tree as it was last installed (root properties, children and their order),
+    // under presetListLock like every replacement of the tree.
+    juce::ValueTree installedState;
+    InstalledStateKeeper installedStateKeeper { *this };
+
+    // Hands the first-block bookkeeping to the message thread. A member rather than a base: it
+    // starts in this constructor, and a hosted module's message thread may call it while the
+    // derived processors are still being built (or torn down), when the processor's own virtual
+    // table must not be read.
+    struct BookkeepingTimer final : juce::Timer
+    {
+        explicit BookkeepingTimer (PluginProcessor& p) : owner (p) {}
+        void timerCallback() override;
+        PluginProcessor& owner;
+    };
+    BookkeepingTimer bookkeepingTimer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -76,6 +76,7 @@ TEST_F (EditorSize, TwoEditorsOfDifferentSizesEachDrawAsTheyDoAlone)
     const auto openLarge = [&other]
     {
         auto large = std::make_unique<Editor> (other, std::make_unique<TestDesign>(), std::make_unique<ContainerBuilder>());
+        large->startListening();
         large->setSize (1275, 585);
         return large;
     };

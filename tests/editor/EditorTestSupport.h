@@ -47,6 +47,7 @@ protected:
     Editor& openEditor (TestDesign::Options options = {})
     {
         editor = std::make_unique<Editor> (processor(), std::make_unique<TestDesign> (options), std::make_unique<ContainerBuilder>());
+        editor->startListening();
         return *editor;
     }
 

@@ -7,7 +7,23 @@ namespace
 {
 thread_local bool counting = false;
 thread_local size_t allocations = 0;
+} // namespace
 
+ScopedAllocationCounter::ScopedAllocationCounter()
+{
+    allocations = 0;
+    counting = true;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
+
+size_t ScopedAllocationCounter::count() const { return allocations; }
+
+// A sanitizer that brings its own operator new (ThreadSanitizer) cannot share it: there the
+// counter sees nothing.
+#ifndef QUILLARO_NO_ALLOCATION_COUNTING
+namespace
+{
 void* allocate (std::size_t size)
 {
     if (counting)
@@ -28,16 +44,6 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 } // namespace
-
-ScopedAllocationCounter::ScopedAllocationCounter()
-{
-    allocations = 0;
-    counting = true;
-}
-
-ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
-
-size_t ScopedAllocationCounter::count() const { return allocations; }
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
@@ -60,3 +66,4 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif
