@@ -1,5 +1,5 @@
-#include "editor/product/QuillaroEditor.h"
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroEditor.h"
+#include "product/QuillaroProcessor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "editor/valueentry/ControlEditorOverlay.h"
 #include "engine/parameters/ModulationDestination.h"
 #include "engine/presets/UserPresetFiles.h"
-#include "toolkit/builder/ContainerBuilder.h"
+#include "builder/ContainerBuilder.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/UIContainer.h"
 #include "toolkit/style/EmbeddedFonts.h"

@@ -2,7 +2,7 @@
 
 #include "editor/design/DesignRules.h"
 #include "editor/design/LayoutRecords.h"
-#include "toolkit/builder/ControlDescription.h"
+#include "builder/ControlDescription.h"
 
 #include <JuceHeader.h>
 

@@ -6,7 +6,7 @@
 #include "support/WindowHarness.h"
 #include "tests/editor/TestDesign.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"
-#include "toolkit/builder/ContainerBuilder.h"
+#include "builder/ContainerBuilder.h"
 #include "toolkit/controls/UIContainer.h"
 
 #include <JuceHeader.h>

@@ -4,7 +4,7 @@
 #include "editor/pages/Page.h"
 #include "editor/pages/Section.h"
 #include "support/LogoDocuments.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 
 #include <JuceHeader.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/parameters/Parameter.h"
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "toolkit/controls/UIContainerDelegate.h"
 #include "toolkit/style/UIMetrics.h"
 #include "support/ImageTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 
 #include <JuceHeader.h>
 

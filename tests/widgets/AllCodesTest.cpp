@@ -1,6 +1,6 @@
 #include "widgets/WidgetTestFixture.h"
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/controls/DoubleSliderContainer.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/KnobContainer.h"

@@ -4,7 +4,7 @@
 #include "support/ImageTestSupport.h"
 #include "support/ScopedUIMetrics.h"
 #include "support/WindowHarness.h"
-#include "toolkit/builder/ContainerBuilder.h"
+#include "builder/ContainerBuilder.h"
 #include "toolkit/controls/UIContainer.h"
 #include "widgets/WidgetTestProcessor.h"
 

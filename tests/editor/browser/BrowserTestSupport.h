@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/browser/PresetBrowser.h"
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "support/ScopedUIMetrics.h"
 #include "tests/editor/browser/PresetNameCheck.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"

@@ -5,7 +5,7 @@
 #include "editor/pages/Page.h"
 #include "editor/pages/Section.h"
 #include "support/LogoDocuments.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 
 #include <limits>

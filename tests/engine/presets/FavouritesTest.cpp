@@ -1,4 +1,4 @@
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "engine/presets/PresetParser.h"
 
 #include <gtest/gtest.h>

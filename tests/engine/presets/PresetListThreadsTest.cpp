@@ -1,4 +1,4 @@
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"
 
 #include <gtest/gtest.h>

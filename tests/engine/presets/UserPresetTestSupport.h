@@ -5,7 +5,7 @@
 
 #include "engine/parameters/EQ3ParameterList.h"
 #include "engine/presets/PresetParser.h"
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "tests/engine/presets/PresetTestState.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "engine/kernel/EQ3DSPKernel.h"
 #include "engine/parameters/Parameter.h"
 #include "engine/parameters/ParameterList.h"
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "widgets/WidgetTestFixture.h"
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 #include "widgets/button/SimpleButtonContainer.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/compressor/CompressorTestSupport.h"
 
 #include "engine/parameters/Parameter.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 #include "widgets/compressor/CompressorViewContainer.h"
 

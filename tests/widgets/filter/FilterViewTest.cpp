@@ -1,6 +1,6 @@
 #include "widgets/filter/FilterTestSupport.h"
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 #include "widgets/filter/FilterContainer.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/WidgetTestFixture.h"
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "widgets/granulizer/GranulizerPerspective.h"
 #include "widgets/granulizer/GranulizerViewContainer.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/WidgetTestFixture.h"
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "widgets/oscilloscope/MultiOscilloscopeContainer.h"
 
 #include <cmath>

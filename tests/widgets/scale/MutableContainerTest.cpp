@@ -1,7 +1,7 @@
 #include "widgets/WidgetTestFixture.h"
 
 #include "support/AllocationCounter.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 #include "widgets/scale/MutableContainer.h"
 

@@ -2,7 +2,7 @@
 #include "widgets/phaser/ViewChecks.h"
 
 #include "engine/parameters/Parameter.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 #include "widgets/waveshaper/WaveshaperViewContainer.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/xy/XYPadTestSupport.h"
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "editor/pages/Page.h"
 #include "editor/pages/Section.h"
-#include "editor/product/QuillaroDesign.h"
+#include "product/QuillaroDesign.h"
 #include "engine/parameters/EQ3ParameterList.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 
 #include <cmath>
 #include <memory>

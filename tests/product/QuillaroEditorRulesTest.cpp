@@ -3,7 +3,7 @@
 #include "editor/valueentry/ControlEditorOverlay.h"
 #include "editor/valueentry/ControlEditorParameter.h"
 #include "support/ImageTestSupport.h"
-#include "tests/editor/product/ProductEditorTestSupport.h"
+#include "tests/product/ProductEditorTestSupport.h"
 #include "toolkit/controls/DoubleSliderContainer.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/PeakMeterContainer.h"

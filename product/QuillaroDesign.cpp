@@ -1,9 +1,9 @@
-#include "editor/product/QuillaroDesign.h"
+#include "product/QuillaroDesign.h"
 
 #include "editor/header/PluginHeader.h"
 #include "editor/pages/Page.h"
 #include "editor/pages/Section.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/style/UIColours.h"
 
 #include "QuillaroBinaryData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 
 #include <JuceHeader.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
-#include "tests/editor/product/ProductEditorTestSupport.h"
+#include "tests/product/ProductEditorTestSupport.h"
 #include "toolkit/controls/DoubleSliderContainer.h"
 
 #include <atomic>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/header/PluginHeader.h"
-#include "editor/product/QuillaroDesign.h"
-#include "editor/product/QuillaroEditor.h"
+#include "product/QuillaroDesign.h"
+#include "product/QuillaroEditor.h"
 #include "support/ScopedUIMetrics.h"
 #include "support/WindowHarness.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/editor/product/ProductEditorTestSupport.h"
+#include "tests/product/ProductEditorTestSupport.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "toolkit/builder/ContainerBuilder.h"
+#include "builder/ContainerBuilder.h"
 
 #include "engine/parameters/Parameter.h"
-#include "toolkit/builder/ContainerType.h"
+#include "builder/ContainerType.h"
 #include "toolkit/controls/DoubleSliderContainer.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/KnobContainer.h"

@@ -1,7 +1,7 @@
-#include "editor/product/QuillaroEditor.h"
+#include "product/QuillaroEditor.h"
 
-#include "editor/product/QuillaroDesign.h"
-#include "toolkit/builder/ContainerBuilder.h"
+#include "product/QuillaroDesign.h"
+#include "builder/ContainerBuilder.h"
 #include "toolkit/controls/DoubleSliderContainer.h"
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/PeakMeterContainer.h"

@@ -1,6 +1,6 @@
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 
-#include "editor/product/QuillaroEditor.h"
+#include "product/QuillaroEditor.h"
 
 #include "engine/kernel/EQ3DSPKernel.h"
 #include "engine/presets/PresetParser.h"

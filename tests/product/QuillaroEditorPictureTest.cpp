@@ -2,7 +2,7 @@
 
 #include "editor/pages/Section.h"
 #include "support/ImageTestSupport.h"
-#include "tests/editor/product/ProductEditorTestSupport.h"
+#include "tests/product/ProductEditorTestSupport.h"
 #include "toolkit/controls/DoubleSliderContainer.h"
 
 namespace

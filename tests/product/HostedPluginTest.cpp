@@ -1,4 +1,4 @@
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 #include "support/HostedPlugin.h"
 #include "support/ProcessorTestSupport.h"
 

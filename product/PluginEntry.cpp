@@ -1,4 +1,4 @@
-#include "engine/processor/QuillaroProcessor.h"
+#include "product/QuillaroProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
