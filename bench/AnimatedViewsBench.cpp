@@ -1,3 +1,4 @@
+#include "widgets/compressor/CompressorWindow.h"
 #include "widgets/granulizer/GranulizerViewContainer.h"
 #include "widgets/oscilloscope/MultiCurvesComponent.h"
 
@@ -61,7 +62,27 @@ void granulizerFrame (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelAt (10, 10));
     }
 }
+
+// One paint of the compressor's transfer curve, which follows its live values on every tick:
+// threshold -20 dB, a knee of 6 dB, and a slope of 0.25 (range(0) 0) or 10^range(0), as a kernel
+// gone wrong might publish.
+void compressorCurvePaint (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    CompressorWindow window;
+    window.setSize (viewHeight, viewHeight);
+    const auto exponent = static_cast<int> (state.range (0));
+    window.cachedValues = { -20.0f, exponent == 0 ? 0.25f : std::pow (10.0f, static_cast<float> (exponent)), 6.0f, 60.0f, 0.0f };
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        window.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (10, 10));
+    }
+}
 } // namespace
 
 BENCHMARK (oscilloscopeFrame)->Arg (100)->Arg (300)->Unit (benchmark::kMicrosecond);
 BENCHMARK (granulizerFrame)->Arg (0)->Arg (16)->Arg (128)->Unit (benchmark::kMicrosecond);
+BENCHMARK (compressorCurvePaint)->Arg (0)->Arg (10)->Arg (20)->Arg (30)->Unit (benchmark::kMicrosecond);

@@ -1,3 +1,4 @@
+#include "editor/header/PluginHeader.h"
 #include "product/QuillaroEditor.h"
 #include "product/QuillaroProcessor.h"
 
@@ -98,8 +99,74 @@ void editorTickWithLfosRunning (benchmark::State& state)
         editor.timerCallback();
     }
 }
+
+// Collects what the editor is asked to repaint, as its window would.
+class RepaintedArea final : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        everything = true;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+    bool everything = false;
+};
+
+// One meter frame as a window has it: the tick after an audio block moved both LFO meters, then
+// the repaint it asked for, drawn with the framework's software renderer clipped to the repainted
+// area, as a window draws it. range(0): 1 with the preset browser open over the controls.
+void editorMeterFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OpenEditor open;
+    for (const auto* lfo : { "LFOA", "LFOB" })
+    {
+        open.setValue ((juce::String (lfo) + "Amount").toRawUTF8(), 100.0f);
+        open.setValue ((juce::String (lfo) + "SyncMode").toRawUTF8(), 1.0f);
+        open.setValue ((juce::String (lfo) + "FreeRate").toRawUTF8(), 2.0f);
+    }
+    auto& editor = *open.editor;
+    if (state.range (0) != 0)
+        editor.design->header->presetNameButton->onClick();
+    editor.timerCallback();
+
+    auto* repainted = new RepaintedArea();
+    editor.setCachedComponentImage (repainted);  // the editor owns it
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+    double pixels = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        open.processBlocks (1);
+        repainted->areas.clear();
+        repainted->everything = false;
+        state.ResumeTiming();
+
+        editor.timerCallback();
+        juce::Graphics g (image);
+        if (! repainted->everything)
+            g.reduceClipRegion (repainted->areas);
+        editor.paintEntireComponent (g, true);
+
+        for (const auto& area : repainted->areas)
+            pixels += area.getWidth() * area.getHeight();
+    }
+    editor.setCachedComponentImage (nullptr);
+    state.counters["browser"] = static_cast<double> (state.range (0));
+    state.counters["repainted_px"] = pixels / static_cast<double> (std::max<benchmark::IterationCount> (1, state.iterations()));
+}
 } // namespace
 
 BENCHMARK (editorFullRepaint)->Arg (850)->Arg (1275)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorIdleTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorTickWithLfosRunning)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorMeterFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);

@@ -303,8 +303,23 @@ void Editor::resized()
     }
 }
 
+namespace
+{
+// Whether what a tick changes could be seen: not while the editor (or a parent) is hidden or its
+// window is minimised. An editor in no window at all (drawn into an image) counts as shown.
+bool isOnScreen (const juce::Component& editor)
+{
+    return editor.getPeer() == nullptr || editor.isShowing();
+}
+} // namespace
+
 void Editor::timerCallback()
 {
+    // Nothing is polled or repainted off screen; the flags and values wait, and the first tick
+    // once shown catches up.
+    if (! isOnScreen (*this))
+        return;
+
     auto& header = *design->header;
 
     if (pluginProcessor.stateRestored.exchange (false))

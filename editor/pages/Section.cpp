@@ -114,14 +114,37 @@ void Section::layoutCells()
 
 void Section::paint (juce::Graphics& g)
 {
-    if (! showBackground)
+    if (! showBackground || getWidth() <= 0 || getHeight() <= 0)
         return;
 
+    // Drawn at the pixel scale of the screen, so a scaled window gets no blurred copy.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (scale == 1.0f)
+        g.drawImageAt (getBackground (scale), 0, 0);
+    else
+        g.drawImageTransformed (getBackground (scale), juce::AffineTransform::scale (1.0f / scale));
+}
+
+const juce::Image& Section::getBackground (float scale)
+{
+    const int width = juce::roundToInt (static_cast<float> (getWidth()) * scale);
+    const int height = juce::roundToInt (static_cast<float> (getHeight()) * scale);
+    if (background.isValid() && background.getWidth() == width && background.getHeight() == height
+        && backgroundScale == scale && backgroundColour == colour)
+        return background;
+
+    background = juce::Image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true);
+    backgroundScale = scale;
+    backgroundColour = colour;
+
+    juce::Graphics g (background);
+    g.addTransform (juce::AffineTransform::scale (scale));
     const auto w = static_cast<float> (std::max (0, getWidth() - 2));
     const auto h = static_cast<float> (std::max (0, getHeight() - 2));
     g.setGradientFill (juce::ColourGradient (colour.withAlpha (static_cast<juce::uint8> (54)), 0.0f, 1.0f,
                                              colour.withAlpha (static_cast<juce::uint8> (3)), 0.0f, h, false));
     g.fillRect (juce::Rectangle<float> (1.0f, 1.0f, w, h));
+    return background;
 }
 
 bool Section::containsParameter (int id) const

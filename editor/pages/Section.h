@@ -52,10 +52,18 @@ public:
 
 private:
     void createTitleLabel();
+    // The gradient, drawn again only when the size, the scale or the colour changed.
+    const juce::Image& getBackground (float scale);
     void layoutTitle();
     void layoutCells();
 
     UIContainer* containerFor (int id) const;
+
+    // What paint copies: a control repainting over the section (a meter, every frame) then costs
+    // a copy of its area instead of the gradient's set-up.
+    juce::Image background;
+    float backgroundScale = 0.0f;
+    juce::Colour backgroundColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
 };

@@ -150,8 +150,16 @@ TEST_P (ContainerBuilderTable, MakesTheControlOfTheCodeBoundAndShowingItsParamet
 
     control->setSize (120, 120);
     control->attach (p.state());
-    const bool inked = hasInk (snapshot (*control), { 0, 24, 120, 96 }, transparent, 20);
-    EXPECT_EQ (inked, c.drawsUntold);
+    const auto image = snapshot (*control);
+    const juce::Rectangle<int> content { 0, 24, 120, 96 };
+    if (c.drawsUntold)
+    {
+        EXPECT_TRUE (hasInk (image, content, transparent, 20));
+    }
+    else
+    {
+        EXPECT_TRUE (hasNoInk (image, content, transparent));
+    }
 
     if (c.shown)
     {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/XDisplay.h"
 #include "tests/product/ProductEditorTestSupport.h"
+#include "toolkit/controls/PeakMeterContainer.h"
+
+#include <functional>
 
 namespace
 {
@@ -71,6 +75,62 @@ TEST_F (QuillaroEditorRepaints, AnIdleTickRepaintsNothingAndRunningLfosRepaintOn
         EXPECT_TRUE (meters.containsRectangle (area)) << area.toString();
     EXPECT_TRUE (recorder->areas.intersects (boundsInEditor (control (19))));
     EXPECT_TRUE (recorder->areas.intersects (boundsInEditor (control (28))));
+
+    e.setCachedComponentImage (nullptr);
+}
+
+TEST_F (QuillaroEditorRepaints, AnEditorOffScreenPollsAndRepaintsNothingAndCatchesUpOnceShown)
+{
+    auto& e = openEditor();
+    auto& window = showInWindow();
+    for (const auto* lfo : { "LFOA", "LFOB" })
+    {
+        set (juce::String (lfo) + "Amount", 100.0f);
+        set (juce::String (lfo) + "SyncMode", 1.0f);
+        set (juce::String (lfo) + "FreeRate", 2.0f);
+    }
+    processBlocks (4);
+    tick();
+
+    auto* recorder = new RepaintRecorder (e);
+    e.setCachedComponentImage (recorder);  // the editor owns it from now on
+    const auto& meter = *control<PeakMeterContainer> (19).view;
+    auto* const nativeWindow = window.getPeer().getNativeHandle();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (bool)> hide;
+    };
+    const Case cases[] {
+        // A host hiding the plug-in's view.
+        { "editor hidden", [&e] (bool hidden) { e.setVisible (! hidden); } },
+        // The window manager's mark on a minimised window, which the framework reads.
+        { "window minimised", [nativeWindow] (bool hidden) { testsupport::setXWindowIconic (nativeWindow, hidden); } },
+    };
+    for (const auto& c : cases)
+    {
+        c.hide (true);
+        ASSERT_FALSE (e.isShowing()) << c.what;
+        recorder->areas.clear();
+        const float before = meter.shownLevels[0];
+
+        // The meters move while nothing shows them.
+        for (int i = 0; i < 3; ++i)
+        {
+            processBlocks (2);
+            tick();
+        }
+        EXPECT_TRUE (recorder->areas.isEmpty()) << c.what << ": " << recorder->areas.getBounds().toString();
+        EXPECT_EQ (meter.shownLevels[0], before) << c.what << ": the meter was polled";
+
+        c.hide (false);
+        ASSERT_TRUE (e.isShowing()) << c.what;
+        recorder->areas.clear();
+        tick();
+        EXPECT_NE (meter.shownLevels[0], before) << c.what << ": the first tick once shown catches up";
+        EXPECT_TRUE (recorder->areas.intersects (boundsInEditor (control (19)))) << c.what;
+    }
 
     e.setCachedComponentImage (nullptr);
 }

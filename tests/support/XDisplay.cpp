@@ -11,6 +11,7 @@
 
 // Xlib's macros (None, Bool, Status...) clash with names elsewhere: it is included here only.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 namespace testsupport
@@ -84,6 +85,19 @@ void makeWindowInputTransparent (void* nativeWindow)
 {
     XShapeCombineRectangles (keptDisplay, reinterpret_cast<::Window> (nativeWindow), ShapeInput, 0, 0, nullptr, 0,
                              ShapeSet, Unsorted);
+    XSync (keptDisplay, False);
+}
+
+void setXWindowIconic (void* nativeWindow, bool iconic)
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    // The ICCCM's WM_STATE: the state, then the icon window (none).
+    const ::Atom state = XInternAtom (keptDisplay, "WM_STATE", False);
+    const long data[2] = { iconic ? IconicState : NormalState, 0 };
+    XChangeProperty (keptDisplay, reinterpret_cast<::Window> (nativeWindow), state, state, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (data), 2);
     XSync (keptDisplay, False);
 }
 

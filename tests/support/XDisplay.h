@@ -26,6 +26,11 @@ void warpXPointer (int screenX, int screenY);
 // the X server then sends it no pointer events at all, so only input a test injects reaches it.
 void makeWindowInputTransparent (void* nativeWindow);
 
+// Marks the window (an X window id) as a window manager marks a minimised (iconic) window, or a
+// shown (normal) one: its WM_STATE. A bare X server has no window manager to do it, and the
+// framework reads that property to tell whether its window is minimised.
+void setXWindowIconic (void* nativeWindow, bool iconic);
+
 // The pixels the X server shows for a window (its children's included) as 0xAARRGGBB, row by row;
 // empty when the window cannot be read (unmapped, or no display). The window must be on screen
 // and not covered by another.

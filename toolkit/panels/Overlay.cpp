@@ -6,9 +6,14 @@
 
 Overlay::Overlay (float alpha) : backgroundAlpha (alpha)
 {
+    setBufferedToImage (true);
+    addComponentListener (this);
 }
 
-Overlay::~Overlay() = default;
+Overlay::~Overlay()
+{
+    removeComponentListener (this);
+}
 
 void Overlay::resized()
 {
@@ -28,4 +33,11 @@ void Overlay::mouseDown (const juce::MouseEvent& e)
 {
     if (! panel.contains (e.x, e.y))
         setVisible (false);
+}
+
+void Overlay::componentVisibilityChanged (juce::Component&)
+{
+    if (! isVisible())
+        if (auto* image = getCachedComponentImage())
+            image->releaseResources();
 }

@@ -12,6 +12,57 @@ namespace
 constexpr float decibelSpan = 60.0f;
 constexpr float halfSqrtTwo = 0.7071f;
 constexpr juce::uint8 levelBarAlpha = 0x33;
+// A point of the curve lies this far beyond the window at most: the window looks the same, and
+// the renderer is never handed coordinates that take it long to place (a huge live value would
+// stall every paint).
+constexpr double farOutside = 10000.0;
+
+// A point of the curve in double precision: products of any two finite live values stay finite.
+struct CurvePoint
+{
+    double x, y;
+};
+
+class CurveReach
+{
+public:
+    CurveReach (double width, double height) noexcept : w (width), h (height) {}
+
+    bool contains (CurvePoint p) const noexcept
+    {
+        return p.x >= -farOutside && p.x <= w + farOutside && p.y >= -farOutside && p.y <= h + farOutside;
+    }
+
+    juce::Point<float> clamped (CurvePoint p) const noexcept
+    {
+        return { static_cast<float> (std::clamp (p.x, -farOutside, w + farOutside)),
+                 static_cast<float> (std::clamp (p.y, -farOutside, h + farOutside)) };
+    }
+
+    // The end of a straight line from `from` (already placed) towards `to`: where the line leaves
+    // the reach when `to` lies beyond it, so that the part on view keeps its direction.
+    juce::Point<float> lineEnd (juce::Point<float> from, CurvePoint to) const noexcept
+    {
+        const CurvePoint start { from.x, from.y };
+        if (contains (to) || ! contains (start))
+            return clamped (to);
+
+        double share = 1.0;
+        auto limit = [&share] (double a, double b, double low, double high)
+        {
+            if (b > high)
+                share = std::min (share, (high - a) / (b - a));
+            else if (b < low)
+                share = std::min (share, (low - a) / (b - a));
+        };
+        limit (start.x, to.x, -farOutside, w + farOutside);
+        limit (start.y, to.y, -farOutside, h + farOutside);
+        return clamped ({ start.x + share * (to.x - start.x), start.y + share * (to.y - start.y) });
+    }
+
+private:
+    double w, h;
+};
 
 // The 0..1 value of a parameter, or `fallback` without one.
 float normalisedOf (const juce::RangedAudioParameter* parameter, float fallback) noexcept
@@ -130,16 +181,22 @@ void CompressorWindow::drawTransferCurve (juce::Graphics& g)
     const auto h = static_cast<float> (getHeight());
     const float lw = UIMetrics::scaled (UIMetrics::lineWidth);
 
-    const float t = (cachedValues[thresholdDb] + decibelSpan) / decibelSpan;
-    const float k = cachedValues[kneeDb] / decibelSpan;
-    const float s = cachedValues[slope];
-    const float m = h * cachedValues[makeUpDb] / decibelSpan;
+    const double t = (static_cast<double> (cachedValues[thresholdDb]) + decibelSpan) / decibelSpan;
+    const double k = static_cast<double> (cachedValues[kneeDb]) / decibelSpan;
+    const double s = cachedValues[slope];
+    const double m = h * static_cast<double> (cachedValues[makeUpDb]) / decibelSpan;
+
+    const CurveReach reach (w, h);
+    const auto start = reach.clamped ({ 0.0, h - m });
+    const auto kneeStart = reach.lineEnd (start, { w * (t - k), (1.0 - (t - k)) * h - m });
+    const auto kneeEnd = reach.clamped ({ (t + k) * w, (1.0 - t - k * s) * h - m });
+    const auto end = reach.lineEnd (kneeEnd, { w, (1.0 - t) * (1.0 - s) * h - m });
 
     juce::Path curve;
-    curve.startNewSubPath (0.0f, h - m);
-    curve.lineTo (w * (t - k), (1.0f - (t - k)) * h - m);
-    curve.quadraticTo (w * t, (1.0f - t) * h - m, (t + k) * w, (1.0f - t - k * s) * h - m);
-    curve.lineTo (w, (1.0f - t) * (1.0f - s) * h - m);
+    curve.startNewSubPath (start);
+    curve.lineTo (kneeStart);
+    curve.quadraticTo (reach.clamped ({ w * t, (1.0 - t) * h - m }), kneeEnd);
+    curve.lineTo (end);
     g.setColour (colour);
     g.strokePath (curve, juce::PathStrokeType (lw));
 

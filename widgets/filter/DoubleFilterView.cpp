@@ -186,7 +186,8 @@ float DoubleFilterView::hostValue (Slot slot) const noexcept
 
 bool DoubleFilterView::hasLiveValues() const noexcept
 {
-    return liveValues[0] != nullptr;
+    // A live lowpass frequency that is not finite is none: no modulated curve.
+    return liveValues[0] != nullptr && FilterResponse::isLiveValue (lastLiveValues[0]);
 }
 
 void DoubleFilterView::refreshHandles()
@@ -204,19 +205,12 @@ void DoubleFilterView::refreshHandles()
 
 void DoubleFilterView::update()
 {
+    // Only a real change counts: a live value that stays NaN would otherwise repaint every tick.
     bool liveChanged = false;
     for (size_t i = 0; i < liveValues.size(); ++i)
-    {
-        if (liveValues[i] == nullptr)
-            continue;
-
-        const float v = liveValues[i]->load (std::memory_order_relaxed);
-        if (v != lastLiveValues[i])
-        {
-            lastLiveValues[i] = v;
+        if (liveValues[i] != nullptr
+            && FilterResponse::takeLiveValue (liveValues[i]->load (std::memory_order_relaxed), lastLiveValues[i]))
             liveChanged = true;
-        }
-    }
 
     // Taken before paint reads the values: one stored meanwhile raises it again.
     if (dirty.exchange (false, std::memory_order_acquire) || liveChanged)
@@ -303,12 +297,12 @@ void DoubleFilterView::drawResponse (juce::Graphics& g)
         responsePath = createResponsePath (lpF, lpQ, hpF, hpQ);
         if (showLive)
         {
-            // The live frequencies are note numbers; a value the kernel does not keep is the host's.
-            auto live = [this] (size_t i, float fallback)
-            { return liveValues[i] != nullptr ? liveValues[i]->load (std::memory_order_relaxed) : fallback; };
-            modulatedPath = createResponsePath (noteToFrequency (live (0, 0.0f)), live (1, lpQ),
-                                                liveValues[2] != nullptr ? noteToFrequency (live (2, 0.0f)) : hpF,
-                                                live (3, hpQ));
+            // The live values as the last tick took them. The frequencies are note numbers; a value
+            // the kernel does not keep, or one that is not finite, is the host's.
+            auto has = [this] (size_t i) { return liveValues[i] != nullptr && isLiveValue (lastLiveValues[i]); };
+            modulatedPath = createResponsePath (noteToFrequency (lastLiveValues[0]), has (1) ? lastLiveValues[1] : lpQ,
+                                                has (2) ? noteToFrequency (lastLiveValues[2]) : hpF,
+                                                has (3) ? lastLiveValues[3] : hpQ);
         }
     }
 

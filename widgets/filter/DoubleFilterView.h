@@ -101,7 +101,7 @@ public:
     // The kernel's live values of lowpass frequency (a note number), lowpass resonance, highpass
     // frequency and highpass resonance; null when it keeps none.
     std::array<const std::atomic<float>*, 4> liveValues {};
-    std::array<float, 4> lastLiveValues {};
+    std::array<float, 4> lastLiveValues {};  // as the last tick took them; NaN: none (not finite)
 
     bool hover = false;
     juce::Point<int> mousePosition;

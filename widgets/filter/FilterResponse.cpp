@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace FilterResponse
 {
@@ -10,6 +11,16 @@ float clampFrequency (float frequency) noexcept
 {
     // Written so that a NaN lands on the lowest frequency.
     return frequency > lowestFrequency ? std::min (frequency, highestFrequency) : lowestFrequency;
+}
+
+bool takeLiveValue (float value, float& shown) noexcept
+{
+    const float taken = std::isfinite (value) ? value : std::numeric_limits<float>::quiet_NaN();
+    if (taken == shown || (! isLiveValue (taken) && ! isLiveValue (shown)))
+        return false;
+
+    shown = taken;
+    return true;
 }
 
 float clampResonance (float resonanceDb) noexcept

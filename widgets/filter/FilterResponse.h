@@ -4,6 +4,7 @@
 
 #include <JuceHeader.h>
 
+#include <cmath>
 #include <cstdint>
 
 // What the filter views share: the fixed design rate and axes, the response path, the handle
@@ -19,6 +20,13 @@ constexpr float rangeDb = 24.0f;
 constexpr float highestFrequency = 44100.0f / 2.01f;
 
 float clampFrequency (float frequency) noexcept;
+
+// Takes a live value the kernel published into `shown`: a value that is not finite is no live
+// value at all (kept as a NaN, which nothing draws). True when what is shown changes; two missing
+// values are the same, so a NaN that stays asks for no repaint.
+bool takeLiveValue (float value, float& shown) noexcept;
+// Whether a value taken by takeLiveValue is one.
+inline bool isLiveValue (float shown) noexcept { return ! std::isnan (shown); }
 float clampResonance (float resonanceDb) noexcept;
 
 // The frequency that pixel column i of a view w pixels wide shows: 12 Hz x 2^(11 i / w), clamped

@@ -28,19 +28,12 @@ FilterView::~FilterView() = default;
 
 void FilterView::update()
 {
+    // Only a real change counts: a live value that stays NaN would otherwise repaint every tick.
     bool liveChanged = false;
-    if (xLiveValue != nullptr)
-        if (const float v = xLiveValue->load (std::memory_order_relaxed); v != lastLiveX)
-        {
-            lastLiveX = v;
-            liveChanged = true;
-        }
-    if (yLiveValue != nullptr)
-        if (const float v = yLiveValue->load (std::memory_order_relaxed); v != lastLiveY)
-        {
-            lastLiveY = v;
-            liveChanged = true;
-        }
+    if (xLiveValue != nullptr && FilterResponse::takeLiveValue (xLiveValue->load (std::memory_order_relaxed), lastLiveX))
+        liveChanged = true;
+    if (yLiveValue != nullptr && FilterResponse::takeLiveValue (yLiveValue->load (std::memory_order_relaxed), lastLiveY))
+        liveChanged = true;
 
     // Taken before paint reads the values: one stored meanwhile raises it again.
     if (dirty.exchange (false, std::memory_order_acquire) || liveChanged)
@@ -74,7 +67,8 @@ void FilterView::paint (juce::Graphics& g)
     const auto h = static_cast<float> (getHeight());
     const float lw = UIMetrics::scaled (UIMetrics::lineWidth);
     const bool drawn = isBound() && xHostParameter != nullptr;
-    const bool showLive = ! inactive && xLiveValue != nullptr;
+    // A live frequency that is not finite is none: no modulated curve.
+    const bool showLive = ! inactive && xLiveValue != nullptr && FilterResponse::isLiveValue (lastLiveX);
 
     if (drawn)
     {
@@ -87,7 +81,8 @@ void FilterView::paint (juce::Graphics& g)
             responsePath = createResponsePath (frequency, resonance);
             if (showLive)
                 // The live frequency is a note number.
-                modulatedPath = createResponsePath (noteToFrequency (lastLiveX), yLiveValue != nullptr ? lastLiveY : resonance);
+                modulatedPath = createResponsePath (noteToFrequency (lastLiveX),
+                                                    yLiveValue != nullptr && FilterResponse::isLiveValue (lastLiveY) ? lastLiveY : resonance);
         }
 
         FilterResponse::drawCurves (g, responsePath, showLive ? &modulatedPath : nullptr, colour, inactive, h, lw);

@@ -73,6 +73,7 @@ public:
     bool showThumb = true;
     bool drawOnlyWhileDragging = true;
     bool tintBackground = true;
+    // The live values as the filter view's last tick took them; NaN: none (not finite).
     float lastLiveX = 0.0f;
     float lastLiveY = 0.0f;
     bool hover = false;

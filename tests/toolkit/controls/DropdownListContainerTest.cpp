@@ -9,6 +9,7 @@
 #include "support/WindowHarness.h"
 #include "toolkit/controls/DropdownListContainer.h"
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -239,6 +240,34 @@ TEST_F (TargetList, AnUpdateNeverWritesAnOlderValueBack)
     dispatchPendingMessages();
     EXPECT_EQ (target.comboBox->getSelectedId(), 6);
     EXPECT_EQ (p.valueOf ("LFOADestination"), 5.0f);
+}
+
+TEST_F (TargetList, ShowsTheLastValueWhenAnotherThreadKeepsWritingDuringTheTicks)
+{
+    // Each round ends on an item of its own while the ticks run; a notification landing inside
+    // a tick must not be lost.
+    auto& host = p.host ("LFOADestination");
+    const int count = target.items.size();
+    for (int round = 0; round < 30; ++round)
+    {
+        const int last = round % count;
+        std::atomic<bool> done { false };
+        std::thread automation ([&host, &done, last, count]
+        {
+            for (int i = 0; i < 200; ++i)
+                host.setValueNotifyingHost (host.convertTo0to1 (static_cast<float> ((last + 1 + i) % count)));
+            host.setValueNotifyingHost (host.convertTo0to1 (static_cast<float> (last)));
+            done = true;
+        });
+
+        while (! done.load())
+            target.update();
+        automation.join();
+
+        target.update();
+        ASSERT_EQ (target.comboBox->getSelectedId(), last + 1) << "round " << round;
+        ASSERT_EQ (target.selectionLabel->getText(), target.items[last]) << "round " << round;
+    }
 }
 
 TEST_F (TargetList, ANotificationFromAnotherThreadOnlyStoresTheIndex)

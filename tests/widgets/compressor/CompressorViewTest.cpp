@@ -6,6 +6,7 @@
 #include "widgets/compressor/CompressorViewContainer.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -182,6 +183,88 @@ INSTANTIATE_TEST_SUITE_P (
         // from (0.6, 0.45) at half the slope to (1, 0.25).
         CurveCase { "knee", -30.0f, 0.5f, 6.0f, 0.0f, { { 0.2, 0.8 }, { 0.5, 0.5125 }, { 0.8, 0.35 } } }),
     [] (const ::testing::TestParamInfo<CurveCase>& info) { return std::string (info.param.what); });
+
+//==============================================================================
+// Live values far beyond any a compressor has: the curve is placed at most 10,000 px beyond the
+// window, so a paint takes as long as a normal one, and what shows is the curve's part on view.
+struct HugeCase
+{
+    const char* what;
+    float threshold, slope, knee, makeUp;
+    std::vector<std::pair<double, double>> points;  // (x / W, y / H) on the curve; y < 0: no curve in that column
+};
+
+void PrintTo (const HugeCase& c, std::ostream* os) { *os << c.what; }
+
+class CompressorHugeValues : public CompressorTest, public ::testing::WithParamInterface<HugeCase>
+{
+};
+
+TEST_P (CompressorHugeValues, DrawTheCurvesPartOnViewWithinTheWindowsReach)
+{
+    const auto& p = GetParam();
+    Compressor c (bench);
+    c.control->setColour (UIColours::green);
+    setLive ("DisplayFive", { p.threshold, p.slope, p.knee, 0.0f, p.makeUp });
+    c.control->update();
+    ASSERT_EQ (c.window->cachedValues[CompressorWindow::slope], p.slope);
+
+    const auto image = renderAndKeep (*c.control, testImageName());
+    for (const auto& [fx, fy] : p.points)
+    {
+        const int column = static_cast<int> (fx * side);
+        if (fy < 0.0)
+        {
+            EXPECT_EQ (curveRow (image, column), -1.0) << "column " << column;
+        }
+        else
+        {
+            EXPECT_NEAR (curveRow (image, column), fy * side, 1.0) << "column " << column;
+        }
+    }
+}
+
+constexpr float huge = 1.0e30f;
+constexpr float largest = std::numeric_limits<float>::max();
+
+INSTANTIATE_TEST_SUITE_P (
+    Values, CompressorHugeValues,
+    ::testing::Values (
+        // The threshold far to the right: the diagonal all the way.
+        HugeCase { "thresholdFarRight", huge, 0.25f, 0.0f, 0.0f, { { 0.25, 0.75 }, { 0.5, 0.5 }, { 0.75, 0.25 } } },
+        // Far to the left: the slope's line lies far below.
+        HugeCase { "thresholdFarLeft", -huge, 0.25f, 0.0f, 0.0f, { { 0.25, -1.0 }, { 0.5, -1.0 }, { 0.75, -1.0 } } },
+        // Straight up from the corner at (1/2, 1/2): nothing to the right of it.
+        HugeCase { "slopeStraightUp", -30.0f, huge, 0.0f, 0.0f, { { 0.25, 0.75 }, { 0.6, -1.0 }, { 0.75, -1.0 }, { 0.95, -1.0 } } },
+        // The knee times the slope beyond a float's range.
+        HugeCase { "kneeTimesSlopeBeyondFloats", -30.0f, largest, 6.0f, 0.0f, { { 0.25, 0.75 }, { 0.75, -1.0 }, { 0.95, -1.0 } } },
+        HugeCase { "slopeStraightDown", -30.0f, -huge, 0.0f, 0.0f, { { 0.25, 0.75 }, { 0.6, -1.0 }, { 0.95, -1.0 } } },
+        // A knee wider than everything: its bend lies on the diagonal wherever it is on view.
+        HugeCase { "kneeWide", -30.0f, 0.25f, huge, 0.0f, { { 0.25, 0.75 }, { 0.5, 0.5 }, { 0.75, 0.25 } } },
+        HugeCase { "liftedFarAbove", -20.0f, 0.25f, 0.0f, huge, { { 0.25, -1.0 }, { 0.5, -1.0 }, { 0.95, -1.0 } } },
+        HugeCase { "loweredFarBelow", -20.0f, 0.25f, 0.0f, -largest, { { 0.25, -1.0 }, { 0.5, -1.0 }, { 0.95, -1.0 } } }),
+    [] (const ::testing::TestParamInfo<HugeCase>& info) { return std::string (info.param.what); });
+
+TEST_F (CompressorTest, ASlopeBeyondAnyCompressorsRisesStraightUpFromTheCorner)
+{
+    Compressor c (bench);
+    c.control->setColour (UIColours::green);
+    setLive ("DisplayFive", { -30.0f, huge, 0.0f, 0.0f, 0.0f });
+    c.control->update();
+    const auto image = renderAndKeep (*c.control, testImageName());
+
+    // The curve is 2 px wide, centred on column 90, from the corner at row 90 to the top.
+    auto isCurve = [&] (int x, int y)
+    {
+        const auto p = image.getPixelAt (windowArea.getX() + x, windowArea.getY() + y);
+        return (p.getGreen() - p.getRed()) * p.getFloatAlpha() > 60.0;
+    };
+    for (int y = 4; y < 86; y += 9)
+    {
+        EXPECT_TRUE (isCurve (89, y) && isCurve (90, y)) << "row " << y;
+        EXPECT_FALSE (isCurve (87, y) || isCurve (92, y)) << "row " << y;
+    }
+}
 
 //==============================================================================
 TEST_F (CompressorTest, TheLevelBarFillsFromTheLeftUnderTheCurveOnly)

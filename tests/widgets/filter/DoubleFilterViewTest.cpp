@@ -4,7 +4,9 @@
 #include "toolkit/style/UIColours.h"
 #include "widgets/filter/DoubleFilterContainer.h"
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -349,6 +351,56 @@ TEST_F (DoubleFilterTest, LiveValuesDrawTheModulatedCurveAndTheReadoutsShowThem)
     const juce::Colour halfBright (static_cast<juce::uint8> (b.getRed() / 2), static_cast<juce::uint8> (b.getGreen() / 2),
                                    static_cast<juce::uint8> (b.getBlue() / 2), static_cast<juce::uint8> (0x66));
     EXPECT_TRUE (pixelIs (image, viewArea.getX() + column, viewArea.getY() + static_cast<int> (liveRow + 12.0), halfBright));
+    view->liveValues = {};
+}
+
+// A live lowpass frequency that is not finite is none: no modulated curve, the readouts show the
+// parameters, and a NaN (or infinity) that stays asks for no repaint. Another live value that is
+// not finite is the parameter's.
+TEST_F (DoubleFilterTest, ALiveValueThatIsNotFiniteDrawsNoModulatedCurveAndRepaintsOnlyWhenItChanges)
+{
+    setFilters (300.0f, 0.0f, true, 100.0f, 0.0f, false);
+    const auto plain = render ("-without");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::atomic<float> lpNote { nan }, lpQ { 6.0f };
+    std::atomic<float> hpNote { static_cast<float> (noteOf (50.0)) }, hpQ { 0.0f };
+    view->liveValues = { &lpNote, &lpQ, &hpNote, &hpQ };
+    {
+        WindowHarness window (*control);
+        window.watchRepaints (*view);
+        control->update();  // from the first values to none
+
+        for (const float note : { nan, inf, -inf, nan })
+        {
+            lpNote = note;
+            window.resetRepaintCounts();
+            for (int i = 0; i < 3; ++i)
+                control->update();
+            EXPECT_EQ (window.getRepaintCount (*view), 0) << note;
+
+            const auto image = renderAndKeep (*control, testImageName ("-" + juce::String (note)));
+            EXPECT_TRUE (view->modulatedPath.isEmpty()) << note;
+            EXPECT_EQ (view->lpLabel->getText(), "300 Hz\n0.0 dB");
+            EXPECT_EQ (differingPixels (image, plain), 0) << note;
+        }
+
+        lpNote = static_cast<float> (noteOf (5000.0));
+        window.resetRepaintCounts();
+        control->update();
+        control->update();
+        EXPECT_EQ (window.getRepaintCount (*view), 1);
+        const auto modulated = renderAndKeep (*control, testImageName ("-modulated"));
+        EXPECT_FALSE (view->modulatedPath.isEmpty());
+        EXPECT_EQ (view->lpLabel->getText(), "5000 Hz\n6.0 dB");
+
+        // The resonance that is not finite is the parameter's 0 dB.
+        lpQ = inf;
+        control->update();
+        render ("-infiniteResonance");
+        EXPECT_FALSE (view->modulatedPath.isEmpty());
+        EXPECT_EQ (view->lpLabel->getText(), "5000 Hz\n0.0 dB");
+    }
     view->liveValues = {};
 }
 

@@ -72,6 +72,21 @@ inline double strokeRow (const juce::Image& image, juce::Rectangle<int> area, in
     return weight > 0.0 ? sum / weight : -1.0;
 }
 
+// Pixels that differ between two pictures of one size by more than a rounding step.
+inline int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > 1 || std::abs (p.getGreen() - q.getGreen()) > 1
+                || std::abs (p.getBlue() - q.getBlue()) > 1 || std::abs (p.getAlpha() - q.getAlpha()) > 1)
+                ++count;
+        }
+    return count;
+}
+
 // A processor with a frequency (1 .. 30000 Hz) and a resonance (-36 .. 36 dB) that go beyond what
 // the filter views draw, the engine parameters controls are built from, and nothing else.
 class WideRangeProcessor final : public juce::AudioProcessor

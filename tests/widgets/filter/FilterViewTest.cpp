@@ -4,7 +4,9 @@
 #include "toolkit/style/UIColours.h"
 #include "widgets/filter/FilterContainer.h"
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -299,6 +301,62 @@ TEST_F (WidgetTest, LiveValuesDrawTheModulatedCurveBehindTheParameterCurve)
     view.responsePath.clear();
     const auto inactive = snapshot (*pad.control);
     EXPECT_EQ (pixel (inactive, padArea.getX() + column, padArea.getY() + static_cast<int> (liveRow + 10.0)).getAlpha(), 0);
+    view.xLiveValue = nullptr;
+    view.yLiveValue = nullptr;
+}
+
+// A live value that is not finite is none: the pad draws as it does without live values, and a
+// NaN (or infinity) that stays asks for no repaint; a finite value brings the curve back.
+TEST_F (WidgetTest, ALiveValueThatIsNotFiniteDrawsNoModulatedCurveAndRepaintsOnlyWhenItChanges)
+{
+    FilterPad pad (bench);
+    ASSERT_NE (pad.view, nullptr);
+    auto& view = *pad.view;
+    pad.control->setColour (UIColours::orange);
+    bench.set ("CutoffFrequency", 200.0f);
+    bench.set ("CutoffResonance", 0.0f);
+    const auto plain = pad.render ("-without");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::atomic<float> liveNote { nan };
+    std::atomic<float> liveQ { 0.0f };
+    view.xLiveValue = &liveNote;
+    view.yLiveValue = &liveQ;
+    {
+        WindowHarness window (*pad.control);
+        window.watchRepaints (view);
+        pad.control->update();  // from the first value to none
+
+        for (const float note : { nan, inf, -inf, nan })
+        {
+            liveNote = note;
+            window.resetRepaintCounts();
+            for (int i = 0; i < 3; ++i)
+                pad.control->update();
+            EXPECT_EQ (window.getRepaintCount (view), 0) << note;
+
+            const auto image = renderAndKeep (*pad.control, testImageName ("-" + juce::String (note)));
+            EXPECT_TRUE (view.modulatedPath.isEmpty()) << note;
+            EXPECT_EQ (differingPixels (image, plain), 0) << note;
+        }
+
+        // A finite value is taken once, and draws the modulated curve.
+        liveNote = static_cast<float> (noteOf (5000.0));
+        window.resetRepaintCounts();
+        pad.control->update();
+        pad.control->update();
+        EXPECT_EQ (window.getRepaintCount (view), 1);
+        const auto modulated = renderAndKeep (*pad.control, testImageName ("-modulated"));
+        EXPECT_FALSE (view.modulatedPath.isEmpty());
+        EXPECT_GT (differingPixels (modulated, plain), 500);
+
+        // A resonance that is not finite is the parameter's (0 dB here): the same picture.
+        liveQ = nan;
+        pad.control->update();
+        const auto withoutQ = renderAndKeep (*pad.control, testImageName ("-nanResonance"));
+        EXPECT_FALSE (view.modulatedPath.isEmpty());
+        EXPECT_EQ (differingPixels (withoutQ, modulated), 0);
+    }
     view.xLiveValue = nullptr;
     view.yLiveValue = nullptr;
 }
