@@ -15,7 +15,9 @@ void markFavourites (const std::vector<Preset*>& presets, const juce::String& te
 {
     std::vector<std::pair<juce::String, juce::String>> pairs;
 
-    for (const auto& line : juce::StringArray::fromTokens (text, "\n", "\""))
+    // Lines split with no quoting: a name holding a double quote must not swallow the lines
+    // after it.
+    for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
     {
         const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
         if (parts.size() == 2)
