@@ -1,4 +1,5 @@
 #include "engine/processor/PluginProcessor.h"
+#include "engine/presets/PresetParser.h"
 
 #include <ProductInfo.h>
 
@@ -15,7 +16,9 @@ void markFavourites (const std::vector<Preset*>& presets, const juce::String& te
 {
     std::vector<std::pair<juce::String, juce::String>> pairs;
 
-    for (const auto& line : juce::StringArray::fromTokens (text, "\n", "\""))
+    // Lines split with no quoting: a name holding a double quote must not swallow the lines
+    // after it.
+    for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
     {
         const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
         if (parts.size() == 2)
@@ -38,6 +41,57 @@ void markFavourites (const std::vector<Preset*>& presets, const juce::String& te
             }
         }
     }
+}
+
+// The framework reads a settings file without one of its binary magic numbers as XML, and its
+// parser recurses once per nesting level: a file nested some thousands deep overflows the stack
+// while the processor is being built. Such a file has to pass the preset files' guard before the
+// framework sees it. (Once the magic number matches, the framework never parses XML.)
+bool isBinarySettingsFile (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+    if (stream.failedToOpen())
+        return false;
+
+    const auto magic = stream.readInt();
+    return magic == static_cast<int> (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'))
+           || magic == static_cast<int> (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
+}
+
+bool isRefusedSettingsFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || isBinarySettingsFile (file))
+        return false;
+
+    if (file.getSize() > maxPresetFileSize)
+        return true;
+
+    // A file that cannot be read at all is no danger: the framework cannot read it either.
+    // The framework's own files never name a document type; read from a file, one would let the
+    // parser open whatever other file it names, and expand the entities declared there.
+    const auto text = readPresetText (file);
+    return text.has_value() && (! isXmlSafeToParse (*text) || text->containsIgnoreCase ("<!DOCTYPE"));
+}
+
+// "<name>.corrupt", or "<name>.corrupt-2" and on when that is taken: an older one is never
+// replaced.
+juce::File keptAsideFile (const juce::File& file)
+{
+    auto kept = file.getSiblingFile (file.getFileName() + ".corrupt");
+    for (int n = 2; kept.exists(); ++n)
+        kept = file.getSiblingFile (file.getFileName() + ".corrupt-" + juce::String (n));
+    return kept;
+}
+
+// A refused file moves out of the framework's way to a name beside it that says what it is, so
+// that the next save does not replace it and a person can still recover it. False when a refused
+// file is still in place (it could not be moved, and nobody else moved it).
+bool setAsideIfRefused (const juce::File& file)
+{
+    if (! isRefusedSettingsFile (file))
+        return true;
+
+    return file.moveFileTo (keptAsideFile (file)) || ! isRefusedSettingsFile (file);
 }
 
 juce::String favouritesText (const std::vector<Preset*>& presets)
@@ -75,7 +129,11 @@ void PluginProcessor::createSettingsFile()
     options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
     options.processLock = nullptr;
 
-    settingsFile = new juce::PropertiesFile (getSettingsFileLocation(), options);
+    // The framework reads the file as it is created. One that must not be read and cannot be
+    // moved aside leaves this instance without favourites, and the file untouched.
+    const auto file = getSettingsFileLocation();
+    if (setAsideIfRefused (file))
+        settingsFile = new juce::PropertiesFile (file, options);
 }
 
 void PluginProcessor::saveFavourites()
@@ -102,7 +160,8 @@ void PluginProcessor::loadFavourites()
     {
         const juce::ScopedLock lock (settingsFile->getLock());
         settingsFile->getAllProperties().clear();
-        settingsFile->reload();
+        if (setAsideIfRefused (settingsFile->getFile()))
+            settingsFile->reload();
     }
 
     reapplyFavourites();

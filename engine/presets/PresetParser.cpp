@@ -372,7 +372,11 @@ std::optional<juce::String> readPresetText (juce::InputStream& stream)
     if (read > static_cast<size_t> (maxPresetFileSize))
         return std::nullopt;
 
-    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    // The framework's decoder looks at the first byte after a byte-order mark even when nothing
+    // follows it, so the bytes end with a zero that is not counted.
+    const auto size = bytes.getSize();
+    bytes.append ("", 1);
+    return juce::String::createStringFromData (bytes.getData(), static_cast<int> (size));
 }
 
 std::optional<juce::String> readPresetText (const juce::File& file)
@@ -393,11 +397,16 @@ std::optional<juce::String> readPresetText (const juce::File& file)
     return text;
 }
 
+bool isXmlSafeToParse (const juce::String& text)
+{
+    // Our documents never declare entities; JUCE would expand them recursively.
+    return isValidUtf8 (text) && ! hasEntityDeclaration (text) && ! hasTooManyElements (text)
+           && ! hasProcessingInstruction (text);
+}
+
 std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
 {
-    // A preset never declares entities; JUCE would expand them recursively.
-    if (text.isEmpty() || ! isValidUtf8 (text) || hasEntityDeclaration (text) || hasTooManyElements (text)
-        || hasProcessingInstruction (text))
+    if (text.isEmpty() || ! isXmlSafeToParse (text))
         return nullptr;
 
     // Built from the text alone, the document has no input source, so a DOCTYPE's DTD or an

@@ -72,9 +72,13 @@ std::optional<juce::String> readPresetText (const juce::File& file);
 // but white space; "nan", "inf" and anything half-numeric are not.
 bool isNumberText (const juce::String& text);
 
-// The document's root element, or null when the text is not well-formed XML. Parsed from the
-// text alone: no DTD, external entity or other file is ever opened, and text that is not valid
-// UTF-8, declares its own entities, holds more than a few hundred elements (which could nest
-// deep enough to overflow the stack) or a processing instruction after the XML declaration
-// (which can send the framework's parser into an endless loop) is refused.
+// False when the framework's XML parser must not be given text: text that is not valid UTF-8,
+// declares its own entities, holds more than a few hundred elements (which could nest deep
+// enough to overflow the stack) or a processing instruction after the XML declaration (which
+// can send the parser into an endless loop).
+bool isXmlSafeToParse (const juce::String& text);
+
+// The document's root element, or null when the text is not well-formed XML or not safe to
+// parse (isXmlSafeToParse). Parsed from the text alone: no DTD, external entity or other file is
+// ever opened.
 std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);

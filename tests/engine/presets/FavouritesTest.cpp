@@ -54,6 +54,8 @@ Preset* presetNamed (PluginProcessor& processor, const juce::String& name, bool 
 
 using Names = std::vector<juce::String>;
 
+std::vector<juce::File> keptAside();
+
 Names favouriteNames (PluginProcessor& processor)
 {
     Names names;
@@ -97,9 +99,40 @@ protected:
     static void clear()
     {
         settingsFile().deleteFile();
+        for (const auto& kept : keptAside())
+            kept.deleteFile();
         PluginProcessor::getUserPresetFolder().deleteRecursively();
     }
 };
+
+// Everything beside the settings file whose name starts with the settings file's name, in name
+// order: where a refused file is kept.
+std::vector<juce::File> keptAside()
+{
+    const auto found = settingsFile().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false,
+                                                                           settingsFile().getFileName() + "?*");
+    std::vector<juce::File> files (found.begin(), found.end());
+    std::sort (files.begin(), files.end());
+    return files;
+}
+
+juce::MemoryBlock contentOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+    return bytes;
+}
+
+void writeSettingsBytes (const juce::MemoryBlock& bytes)
+{
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+juce::MemoryBlock utf8 (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
 } // namespace
 
 TEST_F (Favourites, SettingsFileLivesInTheXdgConfigFolder)
@@ -309,6 +342,9 @@ TEST_F (Favourites, MissingOrCorruptSettingsFile)
         EXPECT_EQ (favouritesOnDisk(), "FACTORY/KILL LOW\n") << c.what;
     }
 
+    // None of these is kept aside: the next save replaces it, as it always did.
+    EXPECT_TRUE (keptAside().empty());
+
     // A file that disappears takes the favourites with it at the next load.
     QuillaroProcessor processor;
     EXPECT_EQ (favouriteNames (processor), Names ({ "FACTORY/KILL LOW" }));
@@ -318,4 +354,140 @@ TEST_F (Favourites, MissingOrCorruptSettingsFile)
     presetNamed (processor, "MUD CUT")->setFavourite (true);
     processor.saveFavourites();
     EXPECT_EQ (favouritesOnDisk(), "FACTORY/MUD CUT\n");
+}
+
+// The framework reads a settings file without its binary magic number as XML, with a parser that
+// recurses once per nesting level. A file it must not parse gives no favourites, crashes nothing,
+// and is kept beside the new file, byte for byte, under a name that says what it is.
+TEST_F (Favourites, SettingsFileTheParserMustNotSeeIsKeptAside)
+{
+    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
+    const auto deep = juce::String::repeatedString ("<a>", 30000);
+    const auto deepClosed = deep + juce::String::repeatedString ("</a>", 30000);
+
+    juce::MemoryOutputStream utf16;
+    utf16.writeText (header + "<PROPERTIES>" + deep, true, true, nullptr);
+
+    juce::MemoryOutputStream markedUtf8;
+    markedUtf8.write ("\xEF\xBB\xBF", 3);
+    markedUtf8 << header << "<PROPERTIES>" << deep;
+
+    const auto padding = juce::String::repeatedString ("<!-- padding -->", 1 << 16);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] = {
+        { "30,000 levels, never closed (90 KB)", utf8 (header + "<PROPERTIES>" + deep) },
+        { "30,000 levels inside a value, closed", utf8 (header + "<PROPERTIES><VALUE name=\"favorites\">" + deepClosed + "</VALUE></PROPERTIES>") },
+        { "30,000 levels in UTF-16", utf16.getMemoryBlock() },
+        { "30,000 levels after a UTF-8 byte-order mark", markedUtf8.getMemoryBlock() },
+        { "an entity that expands itself", utf8 ("<!DOCTYPE PROPERTIES [<!ENTITY a \"&a;&a;\">]><PROPERTIES><VALUE name=\"favorites\" val=\"&a;\"/></PROPERTIES>") },
+        { "a document type whose outside file declares an entity that expands itself",
+          utf8 ("<!DOCTYPE PROPERTIES SYSTEM \"settings.dtd\"><PROPERTIES><VALUE name=\"favorites\" val=\"&a;\"/></PROPERTIES>") },
+        { "a processing instruction inside the root", utf8 (header + "<PROPERTIES><?x?>text</PROPERTIES>") },
+        { "larger than any settings file", utf8 (header + "<PROPERTIES>" + padding + "</PROPERTIES>") },
+    };
+
+    const auto dtd = settingsFile().getSiblingFile ("settings.dtd");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clear();
+        writeSettingsBytes (c.bytes);
+        ASSERT_TRUE (dtd.replaceWithText ("<!ENTITY a \"&a;&a;\">"));
+        const auto kept = settingsFile().getSiblingFile (settingsFile().getFileName() + ".corrupt");
+
+        QuillaroProcessor processor;
+        EXPECT_TRUE (favouriteNames (processor).empty());
+        EXPECT_FALSE (settingsFile().exists());
+        ASSERT_EQ (keptAside(), std::vector<juce::File> ({ kept }));
+        EXPECT_TRUE (contentOf (kept) == c.bytes);
+
+        // The next save writes a new file beside the kept one.
+        presetNamed (processor, "KILL LOW")->setFavourite (true);
+        processor.saveFavourites();
+        EXPECT_EQ (favouritesOnDisk(), "FACTORY/KILL LOW\n");
+        EXPECT_TRUE (contentOf (kept) == c.bytes);
+    }
+
+    ASSERT_TRUE (dtd.deleteFile());
+
+    // One that appears while an instance runs is caught at its next load (as when the browser
+    // opens), and an older kept file is not replaced.
+    clear();
+    QuillaroProcessor processor;
+    writeFavouritesOnDisk ("FACTORY/MUD CUT\n");
+    processor.loadFavourites();
+    EXPECT_EQ (favouriteNames (processor), Names ({ "FACTORY/MUD CUT" }));
+
+    for (int round = 0; round < 2; ++round)
+    {
+        writeSettingsBytes (cases[round].bytes);
+        processor.loadFavourites();
+        EXPECT_TRUE (favouriteNames (processor).empty()) << round;
+        EXPECT_FALSE (settingsFile().exists()) << round;
+    }
+
+    const auto files = keptAside();
+    ASSERT_EQ (files.size(), 2u);
+    EXPECT_EQ (files[0].getFileName(), "ORVANE Quillaro.settings.corrupt");
+    EXPECT_EQ (files[1].getFileName(), "ORVANE Quillaro.settings.corrupt-2");
+    EXPECT_TRUE (contentOf (files[0]) == cases[0].bytes);
+    EXPECT_TRUE (contentOf (files[1]) == cases[1].bytes);
+}
+
+// The framework's own XML format is still read, and kept where it is.
+TEST_F (Favourites, SettingsFileInTheFrameworksXmlFormatIsRead)
+{
+    {
+        auto options = settingsOptions();
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile file (settingsFile(), options);
+        file.setValue ("favorites", "ALL/DEFAULT\nFACTORY/MUD CUT\n");
+        ASSERT_TRUE (file.save());
+    }
+    ASSERT_TRUE (contentOf (settingsFile()).toString().contains ("<PROPERTIES>"));
+
+    QuillaroProcessor processor;
+    EXPECT_EQ (favouriteNames (processor), Names ({ "ALL/DEFAULT", "FACTORY/MUD CUT" }));
+    EXPECT_TRUE (keptAside().empty());
+}
+
+// Every stored line is one entry whatever it holds: a user preset file named with a double quote
+// (the folder scan accepts it, though the save dialog refuses it) keeps the favourites after it
+// through a reload and a star toggle.
+TEST_F (Favourites, DoubleQuoteInANameKeepsTheLinesAfterIt)
+{
+    writeUserPreset ("Quote\"Slash");
+    writeUserPreset ("Zed");
+
+    // In list order: the quoted name sorts before the last two.
+    const Names marked { "ALL/DEFAULT", "USER/QUOTE\"SLASH", "FACTORY/SMILE CURVE", "USER/ZED" };
+    {
+        QuillaroProcessor processor;
+        ASSERT_NE (presetNamed (processor, "QUOTE\"SLASH", true), nullptr);
+        for (const auto& entry : marked)
+            presetNamed (processor, entry.fromFirstOccurrenceOf ("/", false, false), entry.startsWith ("USER"))->setFavourite (true);
+        processor.saveFavourites();
+    }
+    const auto saved = favouritesOnDisk();
+    ASSERT_TRUE (saved.has_value());
+    EXPECT_EQ (*saved, "ALL/DEFAULT\nUSER/QUOTE\"SLASH\nFACTORY/SMILE CURVE\nUSER/ZED\n");
+
+    // Reloaded, then a star toggled as the browser does.
+    QuillaroProcessor processor;
+    EXPECT_EQ (favouriteNames (processor), marked);
+    processor.loadFavourites();
+    EXPECT_EQ (favouriteNames (processor), marked);
+
+    presetNamed (processor, "MUD CUT")->setFavourite (true);
+    processor.saveFavourites();
+
+    QuillaroProcessor next;
+    EXPECT_EQ (favouriteNames (next), Names ({ "ALL/DEFAULT", "FACTORY/MUD CUT", "USER/QUOTE\"SLASH", "FACTORY/SMILE CURVE", "USER/ZED" }));
+    EXPECT_EQ (favouritesOnDisk(), "ALL/DEFAULT\nFACTORY/MUD CUT\nUSER/QUOTE\"SLASH\nFACTORY/SMILE CURVE\nUSER/ZED\n");
 }

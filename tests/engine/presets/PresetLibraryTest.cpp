@@ -162,6 +162,7 @@ TEST_F (PresetLibraryTest, UserFolderIsCreatedAndItsFilesFollowTheNamingRules)
     writeUserFile ("not xml.eq3prs", "just some words");
     writeUserFile ("childless.eq3prs", "<plist version=\"1.0\"/>");
     writeUserFile ("empty.eq3prs", "");
+    ASSERT_TRUE (folder.getChildFile ("mark only.eq3prs").replaceWithData ("\xEF\xBB\xBF", 3)); // UTF-8 byte-order mark
     writeUserFile ("huge.eq3prs", presetText() + juce::String::repeatedString ("<!-- padding -->", 70000));
     ASSERT_TRUE (folder.getChildFile ("folder.eq3prs").createDirectory()); // not a file
 

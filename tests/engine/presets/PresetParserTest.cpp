@@ -5,6 +5,8 @@
 #include "tests/engine/presets/PresetTestState.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -415,6 +417,45 @@ TEST_F (PresetParserTest, ReadsAndWritesFilesThroughJuce)
     ASSERT_NE (parsePresetText (*marked), nullptr);
 
     EXPECT_FALSE (readPresetText (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no such preset.eq3prs")).has_value());
+}
+
+// A byte-order mark with nothing after it is an empty text, read without touching a byte past
+// the file (the sanitizer build checks that), and no preset.
+TEST_F (PresetParserTest, ByteOrderMarkAloneIsNoPreset)
+{
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] = {
+        { "UTF-8 mark", juce::MemoryBlock ("\xEF\xBB\xBF", 3) },
+        { "UTF-16 little-endian mark", juce::MemoryBlock ("\xFF\xFE", 2) },
+        { "UTF-16 big-endian mark", juce::MemoryBlock ("\xFE\xFF", 2) },
+        { "UTF-8 mark and one letter", juce::MemoryBlock ("\xEF\xBB\xBFx", 4) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        // A stream over a block of exactly the file's size, as the fuzzer gives it.
+        const std::unique_ptr<char[]> exact (new char[c.bytes.getSize()]);
+        std::memcpy (exact.get(), c.bytes.getData(), c.bytes.getSize());
+        juce::MemoryInputStream stream (exact.get(), c.bytes.getSize(), false);
+        const auto fromStream = readPresetText (stream);
+
+        juce::TemporaryFile temp (".eq3prs");
+        ASSERT_TRUE (temp.getFile().replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto fromFile = readPresetText (temp.getFile());
+
+        for (const auto& text : { fromStream, fromFile })
+        {
+            ASSERT_TRUE (text.has_value());
+            EXPECT_EQ (*text, c.bytes.getSize() == 4 ? "x" : "");
+            EXPECT_EQ (parsePresetText (*text), nullptr);
+        }
+    }
 }
 
 TEST_F (PresetParserTest, RefusesOversizedFiles)

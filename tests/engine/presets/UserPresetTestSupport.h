@@ -107,12 +107,14 @@ inline float rawValue (PluginProcessor& processor, const juce::String& id)
     return value != nullptr ? value->load() : 0.0f;
 }
 
-// Each test starts from an empty user folder, also when several tests share one process.
+// Each test starts from an empty user folder and without favourites, also when several tests
+// share one process.
 class UserFolderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        PluginProcessor::getSettingsFileLocation().deleteFile();
         folder = userFolder();
         ASSERT_TRUE (folder.getParentDirectory().deleteRecursively());
         ASSERT_FALSE (folder.exists());
