@@ -35,3 +35,13 @@ set(QUILLARO_LAYERS quillaro_engine quillaro_toolkit quillaro_widgets quillaro_b
 # The plug-in's entry function is compiled into the plug-in target only, so the tests can link the
 # product without a second createPluginFilter.
 set(QUILLARO_PLUGIN_SOURCES ${PROJECT_SOURCE_DIR}/product/PluginEntry.cpp)
+
+# Each layer below the product is also linked on its own, whole, as a shared object that must
+# find every symbol it uses in the layers below it: a call that runs back up fails this link even
+# where the full link order would happen to resolve it.
+file(WRITE ${PROJECT_BINARY_DIR}/generated/LayerCheck.cpp "// Nothing of its own: the layer is linked whole.\n")
+foreach(layer IN ITEMS quillaro_engine quillaro_toolkit quillaro_widgets quillaro_builder quillaro_editor)
+    add_library(${layer}_alone SHARED ${PROJECT_BINARY_DIR}/generated/LayerCheck.cpp)
+    target_link_libraries(${layer}_alone PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${layer}>")
+    target_link_options(${layer}_alone PRIVATE -Wl,--no-undefined)
+endforeach()
