@@ -304,6 +304,8 @@ void Editor::timerCallback()
         if (control->updateOnTimer)
             control->update();
 
+    controlEditorOverlay->showChangedValues();
+
     applyRules();
 }
 
