@@ -177,6 +177,8 @@ TEST_F (EditorPresetActions, SaveAsWritesTheTypedNameAndSaveRewritesThatFileAfte
 TEST_F (EditorPresetActions, AFailedSaveAsKeepsTheDialogOpenWithTheReasonAndTheTypedName)
 {
     auto& dialog = *browser().saveAsDialog;
+    // The window holds the keyboard focus, as the user's does: the name takes it on opening.
+    ASSERT_TRUE (window->takeKeyboardFocus());
 
     for (const bool withReturn : { true, false })
     {
@@ -201,9 +203,12 @@ TEST_F (EditorPresetActions, AFailedSaveAsKeepsTheDialogOpenWithTheReasonAndTheT
         click (*browser().saveAsButton);
         ASSERT_TRUE (dialog.isVisible());
         EXPECT_EQ (dialog.titleLabel->getText(), SaveAsDialog::title) << "no old reason";
-        dialog.nameEditor->selectAll();
+        dialog.nameEditor->setText ({}, true);
+        // What the event loop delivers before the user's first key (the field's own notices).
+        testsupport::dispatchPendingMessages();
         window->type (*dialog.nameEditor, name);
-        click (*dialog.categoriesSelector->buttons[0]);
+        if (! dialog.categoriesSelector->buttons.empty())
+            click (*dialog.categoriesSelector->buttons[0]);
         const auto chosen = dialog.categoriesSelector->selectedCategories;
         if (withReturn)
             window->pressKey (*dialog.nameEditor, juce::KeyPress (juce::KeyPress::returnKey));

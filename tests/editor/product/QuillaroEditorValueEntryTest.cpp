@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/pages/Page.h"
 #include "editor/valueentry/ControlEditorOverlay.h"
 #include "support/ImageTestSupport.h"
 #include "tests/editor/product/ProductEditorTestSupport.h"
@@ -252,7 +253,9 @@ TEST_F (ValueBox, EveryOpeningGivesTheFieldTheKeyboardFocusAndNoButtonEverTakesI
                             : static_cast<juce::Component&> (*header().nextButton));
         tick();
         if (auto* after = juce::Component::getCurrentlyFocusedComponent())
+        {
             EXPECT_FALSE (header().isParentOf (after)) << after->getName();
+        }
         ++n;
     }
 

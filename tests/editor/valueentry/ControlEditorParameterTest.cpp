@@ -181,7 +181,9 @@ TEST_P (ValuePanelReads, ANumberWithSignDecimalsExponentAndTheFieldsUnitOrNothin
     const auto read = ControlEditorParameter::readNumber (juce::String::fromUTF8 (c.text), juce::String::fromUTF8 (c.unit));
     ASSERT_EQ (read.has_value(), c.number.has_value()) << c.text;
     if (c.number)
+    {
         EXPECT_DOUBLE_EQ (*read, *c.number) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
