@@ -357,7 +357,8 @@ TEST_F (StandalonePanel, ARateWithoutTheHertzFlagIsEditedAsAPeriodInMilliseconds
     enter ("250");
     EXPECT_NEAR (rateHost.get(), 4.0f, 1.0e-5f);
 
-    // 1000 / 0 is infinite: the fastest rate. An infinite period is the slowest; NaN writes nothing.
+    // 1000 / 0 is infinite: the fastest rate. An infinite period is the slowest; NaN is no number:
+    // it writes nothing and the panel stays open.
     const std::pair<const char*, float> cases[] = { { "0", 10.0f }, { "inf", 0.025f }, { "-40", 0.025f }, { "nan", 0.025f } };
     for (const auto& [typed, expected] : cases)
     {
@@ -368,7 +369,7 @@ TEST_F (StandalonePanel, ARateWithoutTheHertzFlagIsEditedAsAPeriodInMilliseconds
     // The default is the parameter's own, in Hz.
     panel.resetToDefault();
     EXPECT_NEAR (rateHost.get(), 2.0f, 1.0e-5f);
-    EXPECT_EQ (finished.count, 6);
+    EXPECT_EQ (finished.count, 5);
 }
 
 TEST_F (StandalonePanel, ARateWithTheHertzFlagIsEditedInHertz)
