@@ -346,6 +346,8 @@ void Editor::timerCallback()
         if (control->updateOnTimer)
             control->update();
 
+    controlEditorOverlay->showChangedValues();
+
     applyRules();
 }
 

@@ -82,8 +82,23 @@ void SaveAsDialog::confirmSave()
     if (delegate == nullptr || name.isEmpty() || problemWithName().isNotEmpty())
         return;
 
-    delegate->saveAsConfirmed (name, categoriesSelector->selectedCategories);
-    setVisible (false);
+    // A save that fails reports its reason through showProblem while the delegate runs; the
+    // dialog then stays open with the name and the categories as the user chose them (the
+    // browser, refreshed meanwhile, may have shown another preset's).
+    const auto chosen = categoriesSelector->selectedCategories;
+    shownProblem.clear();
+    delegate->saveAsConfirmed (name, chosen);
+
+    if (shownProblem.isEmpty())
+    {
+        setVisible (false);
+        return;
+    }
+
+    const auto problem = shownProblem;
+    nameEditor->setText (name, false);
+    categoriesSelector->setSelectedCategories (chosen);
+    showProblem (problem);
 }
 
 void SaveAsDialog::showProblem (const juce::String& problem)
@@ -122,6 +137,10 @@ void SaveAsDialog::resized()
 
 void SaveAsDialog::visibilityChanged()
 {
+    // A reason belongs to the attempt that failed: closed, the dialog forgets it.
+    if (! isVisible())
+        shownProblem.clear();
+
     if (isVisible())
     {
         updateForName();

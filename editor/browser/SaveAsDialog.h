@@ -19,20 +19,21 @@ public:
 };
 
 // Asks for the name and categories of a preset to be saved. SAVE (or Return in the name) reports
-// them and hides the dialog; CANCEL just hides it. The name and the categories stay between
-// openings.
+// them and hides the dialog, unless the save failed: then it stays open with the reason. CANCEL
+// just hides it. The name and the categories stay between openings.
 class SaveAsDialog final : public Dialog
 {
 public:
     explicit SaveAsDialog (SaveAsDialogDelegate* delegate);
     ~SaveAsDialog() override;
 
-    // Reports the name and the selected categories and hides the dialog, when there is a
-    // delegate and the name is one checkName accepts; otherwise nothing happens.
+    // Reports the name and the selected categories, when there is a delegate and the name is one
+    // checkName accepts (otherwise nothing happens), then hides the dialog unless the delegate
+    // showed a problem meanwhile: a failed save keeps the dialog open with the typed name.
     void confirmSave();
 
     // Opens the dialog with problem in place of its title (a save that failed), until the name
-    // is edited.
+    // is edited or the dialog is closed.
     void showProblem (const juce::String& problem);
 
     void resized() override;

@@ -1,6 +1,7 @@
 #include "editor/header/PluginHeader.h"
 
 #include "ProductInfo.h"
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/icons/IconPath.h"
 #include "toolkit/style/UIColours.h"
 #include "toolkit/style/UIMetrics.h"
@@ -67,6 +68,12 @@ PluginHeader::PluginHeader (const juce::XmlElement* productLogoDocument, juce::I
     auto redoPath = undoPath;
     redoPath.applyTransform (juce::AffineTransform (-1.0f, 0.0f, iconSize, 0.0f, 1.0f, 0.0f));
     setButtonImage (*redoButton, createIconImage (redoPath, iconSize, 1.5f), true);
+
+    juce::Component* const clickOnly[] = { productImageButton.get(), productLogoButton.get(), companyLogoButton.get(),
+                                           productNameButton.get(), randomizeButton.get(), undoButton.get(), redoButton.get(),
+                                           presetNameButton.get(), previousButton.get(), nextButton.get() };
+    for (auto* button : clickOnly)
+        makeClickOnly (*button);
 
     addAndMakeVisible (*productNameButton);
     addAndMakeVisible (*companyLogoButton);

@@ -1,5 +1,6 @@
 #include "editor/pages/PageSelector.h"
 
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/style/UIColours.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ void PageSelector::setPages (std::vector<std::string> pageNames, int selectedInd
     {
         const int index = static_cast<int> (i);
         auto button = std::make_unique<juce::ToggleButton>();
+        makeClickOnly (*button);
         button->setLookAndFeel (&lookAndFeel);
         button->setButtonText (juce::String (pageNames[i]));
         button->setRadioGroupId (1);

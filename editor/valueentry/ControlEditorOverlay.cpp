@@ -41,7 +41,18 @@ void ControlEditorOverlay::open (std::vector<ControlEditorTarget> newTargets)
 
     resized();
     setVisible (true);
-    toFront (true);
+    toFront (false);
+    // Only now that it is showing can the field take the focus.
+    panels.front()->focusValueField();
+}
+
+void ControlEditorOverlay::showChangedValues()
+{
+    if (! isVisible())
+        return;
+
+    for (size_t j = 0; j < targets.size() && j < panels.size(); ++j)
+        panels[j]->showChangedValue();
 }
 
 void ControlEditorOverlay::paint (juce::Graphics& g)

@@ -23,9 +23,13 @@ public:
     ~ControlEditorOverlay() override;
 
     // Fills the panels from the targets (targets beyond numPanels are left out), hides the unused
-    // panel, lays out, and shows the overlay in front with the keyboard focus in the first panel.
-    // Nothing happens without a target.
+    // panel, lays out, and shows the overlay in front with the keyboard focus in the first panel's
+    // field. Nothing happens without a target.
     void open (std::vector<ControlEditorTarget> newTargets);
+
+    // The editor's timer: while shown, each field the user has not edited shows its parameter's
+    // value as changed since (a preset, the dice, undo, host automation).
+    void showChangedValues();
 
     void paint (juce::Graphics&) override;
     void resized() override;

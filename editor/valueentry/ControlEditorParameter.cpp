@@ -5,6 +5,8 @@
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
 
+#include <limits>
+
 namespace
 {
 // Fill of the field and the buttons: the background, brightened.
@@ -45,13 +47,29 @@ ControlEditorParameter::ControlEditorParameter()
     okButton->setColour (juce::TextButton::textColourOnId, UIColours::blue);
     defaultButton->setColour (juce::TextButton::textColourOnId, UIColours::grey);
 
+    // Keys go to the field or nowhere: the buttons are for clicks only.
+    for (auto* button : { okButton.get(), defaultButton.get() })
+    {
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
+    }
+    textColour = valueEditor->findColour (juce::TextEditor::textColourId);
+
     okButton->onClick = [this] { applyEnteredValue(); };
     valueEditor->onReturnKey = [this] { applyEnteredValue(); };
+    valueEditor->onTextChange = [this]
+    {
+        if (markedAsNoNumber && readNumber (valueEditor->getText(), unitLabel->getText()))
+            markAsNoNumber (false);
+    };
     defaultButton->onClick = [this] { resetToDefault(); };
+    // A click into the field asks for the keyboard focus again (see focusValueField).
+    valueEditor->addMouseListener (this, false);
 }
 
 ControlEditorParameter::~ControlEditorParameter()
 {
+    valueEditor->removeMouseListener (this);
     valueEditor->setLookAndFeel (nullptr);
     okButton->setLookAndFeel (nullptr);
     defaultButton->setLookAndFeel (nullptr);
@@ -63,14 +81,36 @@ bool ControlEditorParameter::showsRateAsPeriod() const
            && ! hasFlag (parameter->flags, ParameterFlags::rateInHertz);
 }
 
+float ControlEditorParameter::displayedValue() const
+{
+    float v = rangedParameter != nullptr ? rangedParameter->convertFrom0to1 (rangedParameter->getValue()) : 0.0f;
+    if (showsRateAsPeriod())
+        v = 1000.0f / v;
+
+    if (hasOverrides)
+    {
+        if (fromNormalised != nullptr)
+            fromNormalised (rangeMin, rangeMax, &v, 1);
+        else
+            v = rangeMin + v * (rangeMax - rangeMin);
+    }
+    return v;
+}
+
+void ControlEditorParameter::showValue()
+{
+    shownNormalisedValue = rangedParameter != nullptr ? rangedParameter->getValue() : 0.0f;
+    // Up to six significant digits, no fixed decimals: 500, 2.5, 1234.57, 1.23457e+07.
+    shownText = juce::String (static_cast<double> (displayedValue()));
+    valueEditor->setText (shownText, true);
+    // Typing replaces the shown value.
+    valueEditor->selectAll();
+}
+
 void ControlEditorParameter::setTarget (ControlEditorTarget target)
 {
     rangedParameter = target.parameter;
     parameter = target.entry.parameter;
-
-    float v = rangedParameter != nullptr ? rangedParameter->convertFrom0to1 (rangedParameter->getValue()) : 0.0f;
-    if (showsRateAsPeriod())
-        v = 1000.0f / v;
 
     hasOverrides = target.entry.hasOverrides;
     if (hasOverrides)
@@ -81,26 +121,120 @@ void ControlEditorParameter::setTarget (ControlEditorTarget target)
         rangeMax = target.entry.rangeMax;
         toNormalised = target.entry.toNormalised;
         fromNormalised = target.entry.fromNormalised;
-
-        if (fromNormalised != nullptr)
-            fromNormalised (rangeMin, rangeMax, &v, 1);
-        else
-            v = rangeMin + v * (rangeMax - rangeMin);
     }
 
-    // Up to six significant digits, no fixed decimals: 500, 2.5, 1234.57, 1.23457e+07.
-    valueEditor->setText (juce::String (static_cast<double> (v)), true);
+    markAsNoNumber (false);
+    showValue();
     nameLabel->setText (target.entry.name, juce::dontSendNotification);
     unitLabel->setText (hasOverrides && unit.isNotEmpty() ? unit : juce::String (getUnitSuffix (parameter)),
                         juce::dontSendNotification);
 
-    valueEditor->toFront (true);
+    focusValueField();
+}
+
+void ControlEditorParameter::focusValueField()
+{
+    // A component that is not on screen cannot take the focus: the overlay asks again once shown.
+    if (! valueEditor->isShowing())
+        return;
+
+    // The framework gives a component the focus only while its window has it, which in a host
+    // is not a given: the window is asked first.
+    if (auto* peer = valueEditor->getPeer(); peer != nullptr && ! peer->isFocused())
+        peer->grabFocus();
+    if (! valueEditor->hasKeyboardFocus (false))
+        valueEditor->grabKeyboardFocus();
+}
+
+void ControlEditorParameter::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == valueEditor.get())
+        focusValueField();
+}
+
+bool ControlEditorParameter::isEdited() const
+{
+    return valueEditor->getText() != shownText;
+}
+
+void ControlEditorParameter::showChangedValue()
+{
+    if (rangedParameter == nullptr || isEdited() || rangedParameter->getValue() == shownNormalisedValue)
+        return;
+
+    showValue();
+}
+
+std::optional<double> ControlEditorParameter::readNumber (const juce::String& text, const juce::String& unitSuffix)
+{
+    auto t = text.removeCharacters (" \t\r\n");
+    const auto suffix = unitSuffix.removeCharacters (" ");
+    if (suffix.isNotEmpty() && t.endsWithIgnoreCase (suffix))
+        t = t.dropLastCharacters (suffix.length());
+
+    auto p = t.getCharPointer();
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = (p.getAndAdvance() == '-');
+
+    const juce::String rest (p);
+    if (rest.equalsIgnoreCase ("inf") || rest.equalsIgnoreCase ("infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+
+    int digits = 0;
+    while (p.isDigit()) { ++p; ++digits; }
+    if (*p == '.')
+    {
+        ++p;
+        while (p.isDigit()) { ++p; ++digits; }
+    }
+    if (digits == 0)
+        return std::nullopt;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (! p.isDigit())
+            return std::nullopt;
+        while (p.isDigit())
+            ++p;
+    }
+    if (! p.isEmpty())
+        return std::nullopt;
+
+    return t.getDoubleValue();
+}
+
+void ControlEditorParameter::markAsNoNumber (bool marked)
+{
+    markedAsNoNumber = marked;
+    const auto colour = marked ? UIColours::red : textColour;
+    valueEditor->applyColourToAllText (colour, true);
+    valueEditor->setColour (juce::TextEditor::outlineColourId, marked ? UIColours::red : juce::Colours::white);
+    valueEditor->setColour (juce::TextEditor::focusedOutlineColourId, marked ? UIColours::red : UIColours::blue);
 }
 
 void ControlEditorParameter::applyEnteredValue()
 {
-    // The number at the start of the text; a unit typed after it is ignored, no number reads 0.
-    float x = static_cast<float> (valueEditor->getText().getDoubleValue());
+    // The value shown, untouched: nothing to write, also when the parameter has moved meanwhile.
+    if (! isEdited())
+    {
+        if (delegate != nullptr)
+            delegate->editingFinished();
+        return;
+    }
+
+    const auto number = readNumber (valueEditor->getText(), unitLabel->getText());
+    if (! number)
+    {
+        markAsNoNumber (true);
+        focusValueField();
+        return;
+    }
+
+    float x = static_cast<float> (*number);
 
     if (showsRateAsPeriod())
         x = 1000.0f / x;
@@ -131,8 +265,8 @@ void ControlEditorParameter::resetToDefault()
 
 void ControlEditorParameter::assignAndFinish (float x)
 {
-    // "nan" and "inf" read as numbers. A NaN would pass every range check and reach the host and
-    // the engine, so it writes nothing; an infinity is limited by the range like any other value.
+    // An infinity is limited by the range like any other value; a NaN (which no typed text gives
+    // any more) would pass every range check and reach the host and the engine, so it writes nothing.
     assignParameterValue (rangedParameter, x);
 
     if (delegate != nullptr)

@@ -8,6 +8,7 @@
 #include "toolkit/looks/PresetButtonLookAndFeel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Parameter;
@@ -23,15 +24,34 @@ public:
     ~ControlEditorParameter() override;
 
     // Shows the target's current value (a rate shown as a period in ms, an override's own
-    // display range) and takes the keyboard focus with the whole text selected.
+    // display range) and clears the mark of text that was no number.
     void setTarget (ControlEditorTarget target);
+    // Gives the value field the keyboard focus, its whole text selected. Only takes effect while
+    // the panel is showing.
+    void focusValueField();
+    // Message thread (the editor's timer): when the parameter has changed since the field showed
+    // it, and the user has not edited the field since, the field shows the new value.
+    void showChangedValue();
+    // Writes the typed number and finishes. A field the user has not edited writes nothing; text
+    // that holds no number writes nothing, marks the field and leaves the panel open.
     void applyEnteredValue();
     void resetToDefault();
+
+    // Whether the user has changed the field's text since the panel last filled it.
+    bool isEdited() const;
+    // Whether the field is marked as holding no number.
+    bool isMarkedAsNoNumber() const noexcept { return markedAsNoNumber; }
+
+    // The number text stands for once spaces and the unit after it are taken away: an optional
+    // sign, digits with an optional decimal point and exponent, or an infinity. Empty when the
+    // text holds no number (NaN included).
+    static std::optional<double> readNumber (const juce::String& text, const juce::String& unitSuffix);
 
     // The unit offered after the typed value.
     static std::string getUnitSuffix (const Parameter* parameter);
 
     void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
 
     ControlEditorParameterDelegate* delegate = nullptr;     // not owned; the overlay
     juce::RangedAudioParameter* rangedParameter = nullptr;  // not owned; what is written
@@ -52,8 +72,17 @@ public:
 
 private:
     bool showsRateAsPeriod() const;
+    // The parameter's current value as the field shows it.
+    float displayedValue() const;
+    void showValue();
+    void markAsNoNumber (bool marked);
     // Writes x (own units) when it changes the parameter, then reports the end of editing.
     void assignAndFinish (float x);
+
+    juce::String shownText;          // what the panel last put into the field
+    float shownNormalisedValue = 0;  // the parameter's value (0 ... 1) at that time
+    bool markedAsNoNumber = false;
+    juce::Colour textColour;         // the field's text colour while it is not marked
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorParameter)
 };

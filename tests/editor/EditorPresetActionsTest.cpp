@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/presets/UserPresetFiles.h"
+#include "support/ImageTestSupport.h"
+#include "toolkit/style/UIColours.h"
 #include "tests/editor/EditorTestSupport.h"
 
 #include <map>
@@ -170,6 +172,82 @@ TEST_F (EditorPresetActions, SaveAsWritesTheTypedNameAndSaveRewritesThatFileAfte
     tick();
     EXPECT_EQ (shownName(), "MY SWEEP");
     EXPECT_NEAR (valueOf ("EQGainHigh"), changed, 1.0e-4f);
+}
+
+TEST_F (EditorPresetActions, AFailedSaveAsKeepsTheDialogOpenWithTheReasonAndTheTypedName)
+{
+    auto& dialog = *browser().saveAsDialog;
+    // The window holds the keyboard focus, as the user's does: the name takes it on opening.
+    ASSERT_TRUE (window->takeKeyboardFocus());
+
+    for (const bool withReturn : { true, false })
+    {
+        SCOPED_TRACE (withReturn ? "Return" : "SAVE");
+
+        // A factory preset is current: the editor's refresh after the failure selects it again,
+        // which puts its name into the dialog.
+        const auto list = processor().getFilteredPresets();
+        const auto factory = std::find_if (list.begin(), list.end(), [] (Preset* p) { return ! p->isUser && ! p->isDefault; });
+        ASSERT_NE (factory, list.end());
+        editor->loadPresetFromList (static_cast<int> (factory - list.begin()));
+        tick();
+        ASSERT_EQ (processor().currentPreset, *factory);
+        const juce::String name = withReturn ? "My Sweep" : "Night Sweep";
+        const auto nameBefore = shownName();
+
+        // A plain file where the user folder belongs: no preset can be written, not even by root.
+        ASSERT_TRUE (folder.deleteRecursively());
+        ASSERT_TRUE (folder.replaceWithText ("a file where the folder belongs"));
+
+        openBrowser();
+        click (*browser().saveAsButton);
+        ASSERT_TRUE (dialog.isVisible());
+        EXPECT_EQ (dialog.titleLabel->getText(), SaveAsDialog::title) << "no old reason";
+        dialog.nameEditor->setText ({}, true);
+        // What the event loop delivers before the user's first key (the field's own notices).
+        testsupport::dispatchPendingMessages();
+        window->type (*dialog.nameEditor, name);
+        if (! dialog.categoriesSelector->buttons.empty())
+            click (*dialog.categoriesSelector->buttons[0]);
+        const auto chosen = dialog.categoriesSelector->selectedCategories;
+        if (withReturn)
+            window->pressKey (*dialog.nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            click (*dialog.saveButton);
+        tick();
+
+        EXPECT_TRUE (dialog.isVisible());
+        EXPECT_EQ (dialog.titleLabel->getText(), "The preset folder could not be created.");
+        EXPECT_EQ (dialog.titleLabel->findColour (juce::Label::textColourId), UIColours::red);
+        EXPECT_EQ (dialog.nameEditor->getText(), name);
+        EXPECT_EQ (dialog.categoriesSelector->selectedCategories, chosen);
+        EXPECT_TRUE (dialog.saveButton->isEnabled()) << "the same name may be tried again";
+        EXPECT_EQ (shownName(), nameBefore) << "the header keeps the old name";
+        EXPECT_TRUE (folder.existsAsFile());
+
+        const auto image = testsupport::snapshot (*editor);
+        testsupport::saveImage (image, juce::String ("EditorPresetActions-SaveAsFailed-") + (withReturn ? "Return" : "Save"));
+        const auto title = editor->getLocalArea (&dialog, dialog.titleLabel->getBounds());
+        EXPECT_GT (testsupport::countInk (image, title, UIColours::blue.darker (2.0f)), 0);
+
+        // The folder mended, the same name saves, the dialog closes and forgets the reason.
+        ASSERT_TRUE (folder.deleteFile());
+        ASSERT_TRUE (folder.createDirectory());
+        if (withReturn)
+            window->pressKey (*dialog.nameEditor, juce::KeyPress (juce::KeyPress::returnKey));
+        else
+            click (*dialog.saveButton);
+        tick();
+        EXPECT_FALSE (dialog.isVisible());
+        EXPECT_EQ (currentName(), name.toUpperCase());
+        EXPECT_EQ (shownName(), name.toUpperCase());
+        EXPECT_TRUE (folder.getChildFile (name + ".eq3prs").existsAsFile());
+
+        click (*browser().saveAsButton);
+        EXPECT_EQ (dialog.titleLabel->getText(), SaveAsDialog::title);
+        EXPECT_NE (dialog.titleLabel->findColour (juce::Label::textColourId), UIColours::red);
+        click (*dialog.cancelButton);
+    }
 }
 
 TEST_F (EditorPresetActions, SavingAsDefaultWritesAUserPresetAndKeepsTheValues)

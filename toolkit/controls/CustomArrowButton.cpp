@@ -1,5 +1,7 @@
 #include "toolkit/controls/CustomArrowButton.h"
 
+#include "toolkit/controls/ClickOnly.h"
+
 namespace
 {
 constexpr float margin = 5.0f;  // each side of the arrow; the arrow's side is width - 2 x margin
@@ -11,6 +13,7 @@ constexpr int pressedShadowRadius = 2;
 CustomArrowButton::CustomArrowButton (const juce::String& name, float directionInTurns, juce::Colour colour)
     : IgnoresRightPresses<juce::ArrowButton> (name, directionInTurns, colour), arrowColour (colour)
 {
+    makeClickOnly (*this);
     arrowPath.addTriangle (0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f);
     arrowPath.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * directionInTurns,
                                                                0.5f, 0.5f));

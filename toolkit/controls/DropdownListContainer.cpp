@@ -1,6 +1,7 @@
 #include "toolkit/controls/DropdownListContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/controls/ParameterWrites.h"
 #include "toolkit/style/UIMetrics.h"
 
@@ -27,6 +28,7 @@ DropdownListContainer::DropdownListContainer (ParameterBase* parameterToShow, st
 {
     selectionLabel = std::make_unique<juce::Label>();
     comboBox = std::make_unique<juce::ComboBox>();
+    makeClickOnly (*comboBox);
     previousButton = std::make_unique<CustomArrowButton> ("previous", 0.5f, colour);
     nextButton = std::make_unique<CustomArrowButton> ("next", 0.0f, colour);
 

@@ -1,11 +1,13 @@
 #include "toolkit/controls/OnOffContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/controls/ClickOnly.h"
 
 OnOffContainer::OnOffContainer (Parameter* parameterToShow, std::string titleToShow, std::vector<std::string> labels)
     : UIContainer (parameterToShow, std::move (titleToShow))
 {
     button = std::make_unique<LeftClickToggleButton>();
+    makeClickOnly (*button);
     addAndMakeVisible (*button);
     // After it is made visible: the framework resets the state of a button that becomes visible.
     const bool onByDefault = parameterToShow != nullptr && parameterToShow->defaultValue != 0.0f;

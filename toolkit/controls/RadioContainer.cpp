@@ -1,6 +1,7 @@
 #include "toolkit/controls/RadioContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/controls/ParameterWrites.h"
 #include "toolkit/style/UIMetrics.h"
 
@@ -47,6 +48,7 @@ RadioContainer::~RadioContainer()
 void RadioContainer::addButton (int index, std::string text)
 {
     auto button = std::make_unique<RadioToggleButton>();
+    makeClickOnly (*button);
     addAndMakeVisible (*button);
     button->setLookAndFeel (&lookAndFeel);
     button->setButtonText (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));

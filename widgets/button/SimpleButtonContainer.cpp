@@ -1,6 +1,7 @@
 #include "widgets/button/SimpleButtonContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/controls/ClickOnly.h"
 
 SimpleButtonContainer::SimpleButtonContainer (Parameter* parameterToShow, std::string titleToShow)
     : UIContainer (parameterToShow, titleToShow)
@@ -10,6 +11,7 @@ SimpleButtonContainer::SimpleButtonContainer (Parameter* parameterToShow, std::s
     titleLabel->setVisible (false);
 
     button = std::make_unique<IgnoresRightPresses<juce::TextButton>>();
+    makeClickOnly (*button);
     button->setButtonText (juce::String::fromUTF8 (titleToShow.data(), static_cast<int> (titleToShow.size())));
     button->setLookAndFeel (&lookAndFeel);
     button->onClick = [this] { buttonClicked (button.get()); };

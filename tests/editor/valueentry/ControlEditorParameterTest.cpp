@@ -8,7 +8,10 @@
 #include "tests/editor/valueentry/ValueEntryTestSupport.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace
 {
@@ -141,7 +144,7 @@ TEST (ValuePanelUnits, FollowTheParameterUnit)
 //==============================================================================
 // Writing
 
-TEST_F (ValuePanel, WritesTheTypedNumberAndIgnoresAUnitAfterIt)
+TEST_F (ValuePanel, WritesTheTypedNumberAndIgnoresItsUnitAfterIt)
 {
     open ("EQLowFrequency");
     enter ("300Hz");
@@ -151,12 +154,51 @@ TEST_F (ValuePanel, WritesTheTypedNumberAndIgnoresAUnitAfterIt)
     open ("EQGainLow");
     enter ("  -7.5 dB");
     EXPECT_EQ (p.valueOf ("EQGainLow"), asStored ("EQGainLow", -7.5f));
+    EXPECT_EQ (finished.count, 2);
 
-    // No number reads as 0.
+    // No number writes nothing, and the panel stays for the user to mend it.
+    open ("EQGainLow");
     enter ("loud");
-    EXPECT_EQ (p.valueOf ("EQGainLow"), asStored ("EQGainLow", 0.0f));
-    EXPECT_EQ (finished.count, 3);
+    EXPECT_EQ (p.valueOf ("EQGainLow"), asStored ("EQGainLow", -7.5f));
+    EXPECT_EQ (finished.count, 2);
+    EXPECT_TRUE (panel.isMarkedAsNoNumber());
 }
+
+struct ReadCase
+{
+    const char* text;
+    const char* unit;
+    std::optional<double> number;
+};
+
+class ValuePanelReads : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P (ValuePanelReads, ANumberWithSignDecimalsExponentAndTheFieldsUnitOrNothing)
+{
+    const auto& c = GetParam();
+    const auto read = ControlEditorParameter::readNumber (juce::String::fromUTF8 (c.text), juce::String::fromUTF8 (c.unit));
+    ASSERT_EQ (read.has_value(), c.number.has_value()) << c.text;
+    if (c.number)
+    {
+        EXPECT_DOUBLE_EQ (*read, *c.number) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts, ValuePanelReads,
+    ::testing::Values (ReadCase { "300Hz", "Hz", 300.0 }, ReadCase { "300 hz", "Hz", 300.0 }, ReadCase { "-6 dB", "dB", -6.0 },
+                       ReadCase { "  +2.5 ", "dB", 2.5 }, ReadCase { ".5", "", 0.5 }, ReadCase { "5.", "", 5.0 },
+                       ReadCase { "1e3", "Hz", 1000.0 }, ReadCase { "-2.5E-1", "", -0.25 }, ReadCase { "90\xc2\xb0", "\xc2\xb0", 90.0 },
+                       ReadCase { "50 %", "%", 50.0 }, ReadCase { "1 2", "", 12.0 },
+                       ReadCase { "-inf", "Hz", -std::numeric_limits<double>::infinity() },
+                       ReadCase { "abc", "Hz", std::nullopt }, ReadCase { "", "Hz", std::nullopt }, ReadCase { "  ", "", std::nullopt },
+                       ReadCase { "Hz", "Hz", std::nullopt }, ReadCase { "-", "", std::nullopt }, ReadCase { ".", "", std::nullopt },
+                       ReadCase { "e5", "", std::nullopt }, ReadCase { "1e", "", std::nullopt }, ReadCase { "1.2.3", "", std::nullopt },
+                       ReadCase { "12abc", "", std::nullopt }, ReadCase { "5 dB", "Hz", std::nullopt },
+                       ReadCase { "nan", "", std::nullopt }, ReadCase { "-NaN", "", std::nullopt }, ReadCase { "0x10", "", std::nullopt },
+                       ReadCase { "1,5", "", std::nullopt }));
 
 TEST_F (ValuePanel, TheDefaultButtonWritesTheParametersDefault)
 {
@@ -242,18 +284,20 @@ TEST_P (ValuePanelNonNumbers, NeverWriteANaNAndLimitInfinitiesToTheRange)
     ASSERT_NE (engine, nullptr);
     HostRecorder host (p.processor);
 
-    // (typed, what the parameter holds afterwards: the start value, its minimum or its maximum)
-    const std::pair<const char*, float> cases[] = {
-        { "nan", c.start }, { "NaN", c.start }, { "inf", engine->max }, { "-inf", engine->min }, { "1e999", engine->max },
+    // (typed, what the parameter holds afterwards: the start value, its minimum or its maximum,
+    // whether editing finishes: a NaN is no number and leaves the panel open)
+    const std::tuple<const char*, float, bool> cases[] = {
+        { "nan", c.start, false }, { "NaN", c.start, false }, { "inf", engine->max, true }, { "-inf", engine->min, true },
+        { "1e999", engine->max, true },
     };
-    for (const auto& [typed, expected] : cases)
+    for (const auto& [typed, expected, finishes] : cases)
     {
         p.set (c.id, c.start);
         open (c.id);
         const int finishedBefore = finished.count;
         enter (typed);
         EXPECT_EQ (p.valueOf (c.id), asStored (c.id, expected)) << typed;
-        EXPECT_EQ (finished.count, finishedBefore + 1) << "editing finishes all the same";
+        EXPECT_EQ (finished.count, finishedBefore + (finishes ? 1 : 0)) << typed;
         expectFiniteOutput();
     }
 
@@ -313,7 +357,8 @@ TEST_F (StandalonePanel, ARateWithoutTheHertzFlagIsEditedAsAPeriodInMilliseconds
     enter ("250");
     EXPECT_NEAR (rateHost.get(), 4.0f, 1.0e-5f);
 
-    // 1000 / 0 is infinite: the fastest rate. An infinite period is the slowest; NaN writes nothing.
+    // 1000 / 0 is infinite: the fastest rate. An infinite period is the slowest; NaN is no number:
+    // it writes nothing and the panel stays open.
     const std::pair<const char*, float> cases[] = { { "0", 10.0f }, { "inf", 0.025f }, { "-40", 0.025f }, { "nan", 0.025f } };
     for (const auto& [typed, expected] : cases)
     {
@@ -324,7 +369,7 @@ TEST_F (StandalonePanel, ARateWithoutTheHertzFlagIsEditedAsAPeriodInMilliseconds
     // The default is the parameter's own, in Hz.
     panel.resetToDefault();
     EXPECT_NEAR (rateHost.get(), 2.0f, 1.0e-5f);
-    EXPECT_EQ (finished.count, 6);
+    EXPECT_EQ (finished.count, 5);
 }
 
 TEST_F (StandalonePanel, ARateWithTheHertzFlagIsEditedInHertz)
