@@ -79,17 +79,23 @@ void editorIdleTick (benchmark::State& state)
         editor.timerCallback();
 }
 
-// One tick after audio blocks with both LFOs running: the meters take their new levels.
-void editorTickWithLfosRunning (benchmark::State& state)
+// Both LFOs free-running at full amount, so every audio block moves both meters.
+void startBothLfos (OpenEditor& open)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    OpenEditor open;
     for (const auto* lfo : { "LFOA", "LFOB" })
     {
         open.setValue ((juce::String (lfo) + "Amount").toRawUTF8(), 100.0f);
         open.setValue ((juce::String (lfo) + "SyncMode").toRawUTF8(), 1.0f);
         open.setValue ((juce::String (lfo) + "FreeRate").toRawUTF8(), 2.0f);
     }
+}
+
+// One tick after audio blocks with both LFOs running: the meters take their new levels.
+void editorTickWithLfosRunning (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OpenEditor open;
+    startBothLfos (open);
     auto& editor = *open.editor;
     for (auto _ : state)
     {
@@ -128,12 +134,7 @@ void editorMeterFrame (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     OpenEditor open;
-    for (const auto* lfo : { "LFOA", "LFOB" })
-    {
-        open.setValue ((juce::String (lfo) + "Amount").toRawUTF8(), 100.0f);
-        open.setValue ((juce::String (lfo) + "SyncMode").toRawUTF8(), 1.0f);
-        open.setValue ((juce::String (lfo) + "FreeRate").toRawUTF8(), 2.0f);
-    }
+    startBothLfos (open);
     auto& editor = *open.editor;
     if (state.range (0) != 0)
         editor.design->header->presetNameButton->onClick();
