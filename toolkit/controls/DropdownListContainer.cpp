@@ -1,7 +1,6 @@
 #include "toolkit/controls/DropdownListContainer.h"
 
 #include "engine/parameters/Parameter.h"
-#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/controls/ParameterWrites.h"
 #include "toolkit/style/UIMetrics.h"
 
@@ -28,7 +27,8 @@ DropdownListContainer::DropdownListContainer (ParameterBase* parameterToShow, st
 {
     selectionLabel = std::make_unique<juce::Label>();
     comboBox = std::make_unique<juce::ComboBox>();
-    makeClickOnly (*comboBox);
+    // The list keeps the framework's focus on a click: on Linux its popup closes itself at once
+    // while no window of the process holds the focus, and taking it is what makes ours hold it.
     previousButton = std::make_unique<CustomArrowButton> ("previous", 0.5f, colour);
     nextButton = std::make_unique<CustomArrowButton> ("next", 0.0f, colour);
 
