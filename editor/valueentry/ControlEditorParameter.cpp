@@ -214,6 +214,8 @@ void ControlEditorParameter::markAsNoNumber (bool marked)
     valueEditor->applyColourToAllText (colour, true);
     valueEditor->setColour (juce::TextEditor::outlineColourId, marked ? UIColours::red : juce::Colours::white);
     valueEditor->setColour (juce::TextEditor::focusedOutlineColourId, marked ? UIColours::red : UIColours::blue);
+    // The text editor repaints nothing on a colour change; its outline would keep the old colour.
+    valueEditor->repaint();
 }
 
 void ControlEditorParameter::applyEnteredValue()
