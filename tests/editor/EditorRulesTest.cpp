@@ -127,7 +127,9 @@ TEST_F (EditorRules, TheTimerRunsAtTheDesignsRateAndNotAtAllBelowOne)
         auto& e = openEditor ({ c.rate, true });
         EXPECT_EQ (e.isTimerRunning(), c.running) << c.rate;
         if (c.running)
+        {
             EXPECT_EQ (e.getTimerInterval(), c.interval) << c.rate;
+        }
         closeEditor();
     }
 }
