@@ -186,7 +186,8 @@ TEST_F (WidgetTest, EveryCodeMakesItsControlWhichAttachesUpdatesRendersAndGoes)
 
         ASSERT_NE (control, nullptr);
         control->delegate = &bench.delegate;
-        EXPECT_TRUE (c.isExpected (control.get())) << "made " << typeid (*control).name();
+        auto& built = *control;
+        EXPECT_TRUE (c.isExpected (&built)) << "made " << typeid (built).name();
 
         if (c.supply != nullptr)
             c.supply (*control);

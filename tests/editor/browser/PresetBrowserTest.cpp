@@ -10,7 +10,6 @@ namespace
 using namespace testsupport;
 using browsertest::FilledBrowser;
 
-const juce::Colour transparent = juce::Colours::transparentBlack;
 const juce::Colour panelColour (0xe6003d52);
 const juce::Colour evenRow (0xff252525);
 const juce::Colour oddRow (0xff2d2d2d);

@@ -17,7 +17,6 @@ const juce::Colour transparent = juce::Colours::transparentBlack;
 // In a 322 x 406 control the steps stand at (1 + 20 i, 3), 20 x 400: 0.5 % of their height is
 // 2 px.
 constexpr int stepControlHeight = 406;
-constexpr float stepHeight = 400.0f;
 
 // 17 parameters: values 0 .. 13, two on/off steps (14, 15), and a 17th value that stays hidden.
 std::vector<std::string> stepExtras()
