@@ -8,6 +8,7 @@
 #include "engine/presets/UserPresetFiles.h"
 #include "builder/ContainerBuilder.h"
 #include "toolkit/controls/DropdownListContainer.h"
+#include "toolkit/controls/KeepsKeyboardFocus.h"
 #include "toolkit/controls/UIContainer.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
@@ -17,11 +18,42 @@
 #include <cmath>
 #include <limits>
 
+namespace
+{
+// Where the framework picks a component for the keyboard focus inside the editor (a click on
+// something that takes none, a focused field hidden), the focus stays where it is, or goes to the
+// editor; it never moves on by itself. The framework's own choice is the first control that
+// wants the focus.
+class EditorFocusTraverser final : public juce::ComponentTraverser
+{
+public:
+    explicit EditorFocusTraverser (juce::Component& editorToFocus) : editor (editorToFocus) {}
+
+    juce::Component* getDefaultComponent (juce::Component*) override
+    {
+        auto* current = juce::Component::getCurrentlyFocusedComponent();
+        if (current != nullptr && current->isShowing() && (current == &editor || editor.isParentOf (current)))
+            return current;
+        return &editor;
+    }
+    juce::Component* getNextComponent (juce::Component*) override { return nullptr; }
+    juce::Component* getPreviousComponent (juce::Component*) override { return nullptr; }
+    std::vector<juce::Component*> getAllComponents (juce::Component* parent) override
+    {
+        return juce::KeyboardFocusTraverser().getAllComponents (parent);
+    }
+
+private:
+    juce::Component& editor;
+};
+} // namespace
+
 Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> designToUse, std::unique_ptr<ContainerBuilder> builder)
     : juce::AudioProcessorEditor (processor), pluginProcessor (processor), design (std::move (designToUse))
 {
     // Labels and menus without a font of their own draw with the default look-and-feel's.
     useEmbeddedFontByDefault();
+    setWantsKeyboardFocus (true);
 
     controlEditorOverlay = std::make_unique<ControlEditorOverlay>();
     pageSelector = std::make_unique<PageSelector> (this);
@@ -261,6 +293,16 @@ void Editor::setInitialSize()
     pluginProcessor.editorWidth = size.x;
     pluginProcessor.editorHeight = size.y;
     pluginProcessor.hasEditorSize = true;
+}
+
+void Editor::focusGained (FocusChangeType)
+{
+    keyboardFocus::holderGained (*this);
+}
+
+std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<EditorFocusTraverser> (*this);
 }
 
 void Editor::paint (juce::Graphics& g)

@@ -49,6 +49,14 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    // The editor itself holds the keyboard focus whenever no field or list of it has it: keys then
+    // reach nothing that Return or Space would trigger. Where the framework picks a component for
+    // the focus inside the editor (a click on something that takes none, a focused field hidden,
+    // the window focused again), the focus stays where it is or goes to the editor; Tab moves it
+    // nowhere. Given the focus, the editor passes it on to a field that took it and never lost it.
+    void focusGained (FocusChangeType cause) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     // Any thread, the audio thread included: stores the value for the rules and nothing else.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 

@@ -1,6 +1,7 @@
 #include "editor/about/AboutOverlay.h"
 
 #include "ProductInfo.h"
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
 
@@ -24,6 +25,8 @@ AboutOverlay::AboutOverlay (const juce::XmlElement* productLogo, juce::Image abo
     versionLabel->setColour (juce::Label::textColourId, UIColours::blue);
     versionLabel->setJustificationType (juce::Justification::centred);
 
+    makeClickOnly (*logoButton);
+    makeClickOnly (*webLink);
     webLink->setColour (juce::HyperlinkButton::textColourId, UIColours::blue);
     webLink->setJustificationType (juce::Justification::horizontallyCentred);
 

@@ -1,6 +1,7 @@
 #include "editor/browser/BrowserListBoxItem.h"
 
 #include "QuillaroBinaryData.h"
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/icons/IconPath.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIMetrics.h"
@@ -77,6 +78,7 @@ BrowserListBoxItem::BrowserListBoxItem (BrowserListBoxItemDelegate* itemDelegate
     // Clicks on the row reach the list's row (which selects it); the glyph takes its own.
     setInterceptsMouseClicks (false, true);
     addAndMakeVisible (*button);
+    makeClickOnly (*button);
     button->onClick = [this] { itemButtonClicked (entry, button.get()); };
 }
 

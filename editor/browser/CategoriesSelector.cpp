@@ -1,5 +1,6 @@
 #include "editor/browser/CategoriesSelector.h"
 
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/style/UIColours.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ void CategoriesSelector::setCategories (std::vector<juce::String> names)
         toggle->setColour (juce::TextButton::buttonOnColourId, UIColours::blue);
         toggle->setColour (juce::TextButton::textColourOffId, juce::Colours::transparentBlack);
         toggle->setLookAndFeel (&lookAndFeel);
+        makeClickOnly (*toggle);
 
         auto* raw = toggle.get();
         toggle->onClick = [this, name, raw] { categoryToggled (name, raw); };

@@ -1,5 +1,6 @@
 #include "editor/browser/ConfirmDialog.h"
 
+#include "toolkit/controls/KeepsKeyboardFocus.h"
 #include "toolkit/style/UIColours.h"
 
 namespace
@@ -11,7 +12,7 @@ const char* const overwriteQuestion = "Are you sure you want to overwrite this p
 ConfirmDialog::ConfirmDialog (ConfirmDialogDelegate* dialogDelegate)
     : delegate (dialogDelegate),
       messageLabel (std::make_unique<juce::Label>()),
-      actionButton (std::make_unique<juce::TextButton> ("DELETE")),
+      actionButton (std::make_unique<KeepsKeyboardFocus<juce::TextButton>> ("DELETE")),
       cancelButton (std::make_unique<juce::TextButton> ("CANCEL"))
 {
     addAndMakeVisible (*messageLabel);
@@ -21,6 +22,8 @@ ConfirmDialog::ConfirmDialog (ConfirmDialogDelegate* dialogDelegate)
 
     addButton (*cancelButton, UIColours::grey);
     addButton (*actionButton, UIColours::red);
+    // The answer the user asked for by opening the question takes Return and Space.
+    actionButton->setWantsKeyboardFocus (true);
 
     cancelButton->onClick = [this] { setVisible (false); };
     actionButton->onClick = [this] {
@@ -82,7 +85,7 @@ void ConfirmDialog::visibilityChanged()
     // The keyboard focus rests on the confirming button.
     if (isVisible())
     {
-        toFront (true);
-        actionButton->toFront (true);
+        toFront (false);
+        keyboardFocus::request (*actionButton);
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/browser/Dialog.h"
 
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/style/UIColours.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ Dialog::~Dialog()
 void Dialog::addButton (juce::TextButton& button, juce::Colour outline)
 {
     addAndMakeVisible (button);
+    makeClickOnly (button);
     button.setLookAndFeel (&lookAndFeel);
     button.setColour (juce::TextButton::buttonColourId, UIColours::background.brighter (0.04f));
     button.setColour (juce::TextButton::textColourOnId, outline);

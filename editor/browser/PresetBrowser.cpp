@@ -1,5 +1,8 @@
 #include "editor/browser/PresetBrowser.h"
 
+#include "toolkit/controls/ClickOnly.h"
+#include "toolkit/controls/KeepsKeyboardFocus.h"
+#include "toolkit/controls/TextField.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
 #include "toolkit/style/UIMetrics.h"
@@ -18,11 +21,11 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> designCategories, bool w
       hasPresetPacks (withPresetPacks),
       categories (std::move (designCategories)),
       packInfoView (std::make_unique<PresetPackInfoView>()),
-      packListBox (std::make_unique<juce::ListBox>()),
-      presetListBox (std::make_unique<juce::ListBox>()),
+      packListBox (std::make_unique<KeepsKeyboardFocus<juce::ListBox>>()),
+      presetListBox (std::make_unique<KeepsKeyboardFocus<juce::ListBox>>()),
       packListModel (std::make_unique<BrowserListBoxModel>()),
       presetListModel (std::make_unique<BrowserListBoxModel>()),
-      searchEditor (std::make_unique<juce::TextEditor>()),
+      searchEditor (std::make_unique<TextField>()),
       saveButton (std::make_unique<juce::TextButton> ("SAVE")),
       saveAsButton (std::make_unique<juce::TextButton> ("SAVE AS...")),
       deleteButton (std::make_unique<juce::TextButton> ("DELETE")),
@@ -70,6 +73,7 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> designCategories, bool w
     for (auto* button : { saveButton.get(), saveAsButton.get(), deleteButton.get(), doneButton.get() })
     {
         addAndMakeVisible (*button);
+        makeClickOnly (*button);
         button->setLookAndFeel (&lookAndFeel);
         button->setColour (juce::TextButton::buttonColourId, fieldColour);
         button->setColour (juce::TextButton::textColourOnId, UIColours::blue);
@@ -171,13 +175,13 @@ void PresetBrowser::selectPreset (int row, Preset* preset)
 
 void PresetBrowser::visibilityChanged()
 {
-    // The dialogs stay above the lists; the preset list takes the keyboard focus (a hidden dialog
-    // cannot take it).
+    // The dialogs stay above the lists; the preset list takes the keyboard focus.
     if (isVisible())
     {
-        presetListBox->toFront (true);
-        confirmDialog->toFront (true);
-        saveAsDialog->toFront (true);
+        presetListBox->toFront (false);
+        confirmDialog->toFront (false);
+        saveAsDialog->toFront (false);
+        keyboardFocus::request (*presetListBox);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/browser/PresetPackInfoView.h"
 
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/icons/IconPath.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
@@ -54,6 +55,7 @@ PresetPackInfoView::PresetPackInfoView()
                               icon, 0.4f, juce::Colours::transparentBlack,
                               0.0f);
     addAndMakeVisible (*webLinkButton);
+    makeClickOnly (*webLinkButton);
     webLinkButton->setLookAndFeel (&lookAndFeel);
     webLinkButton->onClick = [this] { webUrl.launchInDefaultBrowser(); };
 }

@@ -1,5 +1,7 @@
 #include "editor/browser/SaveAsDialog.h"
 
+#include "toolkit/controls/KeepsKeyboardFocus.h"
+#include "toolkit/controls/TextField.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
 
@@ -7,7 +9,7 @@ SaveAsDialog::SaveAsDialog (SaveAsDialogDelegate* dialogDelegate)
     : categoriesSelector (std::make_unique<CategoriesSelector>()),
       delegate (dialogDelegate),
       titleLabel (std::make_unique<juce::Label>()),
-      nameEditor (std::make_unique<juce::TextEditor>()),
+      nameEditor (std::make_unique<TextField>()),
       saveButton (std::make_unique<juce::TextButton> ("SAVE")),
       cancelButton (std::make_unique<juce::TextButton> ("CANCEL"))
 {
@@ -144,8 +146,9 @@ void SaveAsDialog::visibilityChanged()
     if (isVisible())
     {
         updateForName();
-        // The name takes the keyboard focus and so selects all its text.
-        toFront (true);
-        nameEditor->toFront (true);
+        // The name takes the keyboard focus with all its text selected.
+        toFront (false);
+        keyboardFocus::request (*nameEditor);
+        nameEditor->selectAll();
     }
 }

@@ -1,7 +1,9 @@
 #include "editor/valueentry/ControlEditorParameter.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/controls/KeepsKeyboardFocus.h"
 #include "toolkit/controls/ParameterWrites.h"
+#include "toolkit/controls/TextField.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
 
@@ -15,7 +17,7 @@ const juce::Colour fieldColour = UIColours::background.brighter (0.04f);
 
 ControlEditorParameter::ControlEditorParameter()
     : nameLabel (std::make_unique<juce::Label>()),
-      valueEditor (std::make_unique<juce::TextEditor>()),
+      valueEditor (std::make_unique<TextField>()),
       unitLabel (std::make_unique<juce::Label>()),
       okButton (std::make_unique<juce::TextButton> ("OK")),
       defaultButton (std::make_unique<juce::TextButton> ("Set to default value"))
@@ -63,13 +65,10 @@ ControlEditorParameter::ControlEditorParameter()
             markAsNoNumber (false);
     };
     defaultButton->onClick = [this] { resetToDefault(); };
-    // A click into the field asks for the keyboard focus again (see focusValueField).
-    valueEditor->addMouseListener (this, false);
 }
 
 ControlEditorParameter::~ControlEditorParameter()
 {
-    valueEditor->removeMouseListener (this);
     valueEditor->setLookAndFeel (nullptr);
     okButton->setLookAndFeel (nullptr);
     defaultButton->setLookAndFeel (nullptr);
@@ -135,21 +134,7 @@ void ControlEditorParameter::setTarget (ControlEditorTarget target)
 void ControlEditorParameter::focusValueField()
 {
     // A component that is not on screen cannot take the focus: the overlay asks again once shown.
-    if (! valueEditor->isShowing())
-        return;
-
-    // The framework gives a component the focus only while its window has it, which in a host
-    // is not a given: the window is asked first.
-    if (auto* peer = valueEditor->getPeer(); peer != nullptr && ! peer->isFocused())
-        peer->grabFocus();
-    if (! valueEditor->hasKeyboardFocus (false))
-        valueEditor->grabKeyboardFocus();
-}
-
-void ControlEditorParameter::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.eventComponent == valueEditor.get())
-        focusValueField();
+    keyboardFocus::request (*valueEditor);
 }
 
 bool ControlEditorParameter::isEdited() const

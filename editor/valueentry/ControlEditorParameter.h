@@ -26,8 +26,8 @@ public:
     // Shows the target's current value (a rate shown as a period in ms, an override's own
     // display range) and clears the mark of text that was no number.
     void setTarget (ControlEditorTarget target);
-    // Gives the value field the keyboard focus, its whole text selected. Only takes effect while
-    // the panel is showing.
+    // Gives the value field the keyboard focus, its whole text selected, also where its window has
+    // not got the focus yet (see KeepsKeyboardFocus.h). Only takes effect while the panel is showing.
     void focusValueField();
     // Message thread (the editor's timer): when the parameter has changed since the field showed
     // it, and the user has not edited the field since, the field shows the new value.
@@ -51,7 +51,6 @@ public:
     static std::string getUnitSuffix (const Parameter* parameter);
 
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override;
 
     ControlEditorParameterDelegate* delegate = nullptr;     // not owned; the overlay
     juce::RangedAudioParameter* rangedParameter = nullptr;  // not owned; what is written

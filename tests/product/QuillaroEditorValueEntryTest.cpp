@@ -270,9 +270,8 @@ TEST_F (ValueBox, EveryOpeningGivesTheFieldTheKeyboardFocusAndNoButtonEverTakesI
 
 TEST_F (ValueBox, ClickOnlyControlsNeverWantTheKeyboardFocus)
 {
-    // Every button a musician clicks outside the browser and its dialogs: the header, the pages
-    // (buttons, switches, arrows) and the value box's own buttons. A drop-down's list takes the
-    // focus on a click: its popup needs the window to hold it.
+    // Every button and drop-down a musician clicks outside the browser and its dialogs: the
+    // header, the pages (buttons, switches, arrows, lists) and the value box's own buttons.
     std::vector<juce::Component*> roots { &header() };
     for (auto* page : design().pages)
         roots.push_back (page);
@@ -283,7 +282,7 @@ TEST_F (ValueBox, ClickOnlyControlsNeverWantTheKeyboardFocus)
     {
         if (&c == header().presetBrowser.get() || &c == header().aboutOverlay.get())
             return;
-        if (dynamic_cast<juce::Button*> (&c) != nullptr)
+        if (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr)
         {
             ++checked;
             EXPECT_FALSE (c.getWantsKeyboardFocus()) << c.getName() << " " << typeid (c).name();

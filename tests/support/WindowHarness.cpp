@@ -251,6 +251,27 @@ bool WindowHarness::takeKeyboardFocus()
     return getPeer().isFocused();
 }
 
+void WindowHarness::deliverXEvents()
+{
+    nudgeXWindow (getPeer().getNativeHandle());
+    for (int i = 0; i < 3; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    dispatchPendingMessages();
+}
+
+void WindowHarness::giveKeyboardFocusAway()
+{
+    focusOtherXWindow();
+    deliverXEvents();
+}
+
+void WindowHarness::clickThroughX (juce::Point<int> position, int button)
+{
+    pointTo (position.toFloat());
+    sendXClick (getPeer().getNativeHandle(), position.x, position.y, button);
+    deliverXEvents();
+}
+
 void WindowHarness::watchRepaints (juce::Component& component)
 {
     jassert (&component == &content || content.isParentOf (&component));

@@ -65,6 +65,17 @@ public:
     // True when the window has it.
     bool takeKeyboardFocus();
 
+    // Input through the X server, for tests of where the keyboard focus goes when a host's window
+    // system moves it: the framework's own handling of X events runs, focus requests and all.
+    // Delivers the X events queued for the window so far, as the event loop does once the next
+    // one arrives (the framework reads them only when its connection has something new).
+    void deliverXEvents();
+    // Another window takes the display's keyboard focus, as a host's does; its events delivered.
+    void giveKeyboardFocusAway();
+    // A click of a mouse button (1 left, 3 right) at a position in the content, sent to the window
+    // through the X server; its events, and the focus changes they bring, delivered.
+    void clickThroughX (juce::Point<int> position, int button = 1);
+
     // Counts, from now on, the repaints that reach a component: its own repaint() calls and those
     // of its children. The component must lie inside the content (the content itself included)
     // and must not be buffered to an image.

@@ -1,6 +1,7 @@
 #include "support/XDisplay.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -98,6 +99,75 @@ void setXWindowIconic (void* nativeWindow, bool iconic)
     const long data[2] = { iconic ? IconicState : NormalState, 0 };
     XChangeProperty (keptDisplay, reinterpret_cast<::Window> (nativeWindow), state, state, 32, PropModeReplace,
                      reinterpret_cast<const unsigned char*> (data), 2);
+    XSync (keptDisplay, False);
+}
+
+void focusOtherXWindow()
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    static ::Window other = 0;
+    if (other == 0)
+    {
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        const ::Window root = DefaultRootWindow (keptDisplay);
+        other = XCreateWindow (keptDisplay, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect, &attributes);
+        XMapWindow (keptDisplay, other);
+        XSync (keptDisplay, False);
+    }
+    XSetInputFocus (keptDisplay, other, RevertToParent, CurrentTime);
+    XSync (keptDisplay, False);
+}
+
+void sendXClick (void* nativeWindow, int x, int y, int button)
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    const auto window = reinterpret_cast<::Window> (nativeWindow);
+    ::Window child = 0;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates (keptDisplay, window, DefaultRootWindow (keptDisplay), x, y, &rootX, &rootY, &child);
+
+    const unsigned int buttonMask = button == 3 ? Button3Mask : button == 2 ? Button2Mask : Button1Mask;
+    for (const bool press : { true, false })
+    {
+        XEvent event {};
+        auto& b = event.xbutton;
+        b.type = press ? ButtonPress : ButtonRelease;
+        b.display = keptDisplay;
+        b.window = window;
+        b.root = DefaultRootWindow (keptDisplay);
+        b.time = static_cast<::Time> (std::chrono::duration_cast<std::chrono::milliseconds> (
+                                          std::chrono::steady_clock::now().time_since_epoch()).count());
+        b.x = x;
+        b.y = y;
+        b.x_root = rootX;
+        b.y_root = rootY;
+        b.state = press ? 0 : buttonMask;
+        b.button = static_cast<unsigned int> (button);
+        b.same_screen = True;
+        XSendEvent (keptDisplay, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync (keptDisplay, False);
+}
+
+void nudgeXWindow (void* nativeWindow)
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    XEvent event {};
+    auto& message = event.xclient;
+    message.type = ClientMessage;
+    message.display = keptDisplay;
+    message.window = reinterpret_cast<::Window> (nativeWindow);
+    message.message_type = XInternAtom (keptDisplay, "QUILLARO_TEST_NUDGE", False);
+    message.format = 32;
+    XSendEvent (keptDisplay, message.window, False, NoEventMask, &event);
     XSync (keptDisplay, False);
 }
 

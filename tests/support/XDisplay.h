@@ -31,6 +31,20 @@ void makeWindowInputTransparent (void* nativeWindow);
 // framework reads that property to tell whether its window is minimised.
 void setXWindowIconic (void* nativeWindow, bool iconic);
 
+// Gives the display's keyboard focus to a window of the process's own (a pixel at the screen's top
+// left corner, made on first use), as a host or its window manager takes the focus from a
+// plug-in's window: the window that had it gets a FocusOut.
+void focusOtherXWindow();
+
+// Sends the window (an X window id) what the X server sends it for a click of a mouse button (1
+// left, 3 right) at a position in it: a press, then a release. The framework's own handling of X
+// input runs, which asks for its window's focus on every press, as it does for a user's click.
+void sendXClick (void* nativeWindow, int x, int y, int button);
+
+// Sends the window an event that the framework ignores. The framework reads its X events only when
+// its connection has something new to read; this makes it read all that is queued for it so far.
+void nudgeXWindow (void* nativeWindow);
+
 // The pixels the X server shows for a window (its children's included) as 0xAARRGGBB, row by row;
 // empty when the window cannot be read (unmapped, or no display). The window must be on screen
 // and not covered by another.

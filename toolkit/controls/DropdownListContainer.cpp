@@ -1,6 +1,7 @@
 #include "toolkit/controls/DropdownListContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "toolkit/controls/ClickOnly.h"
 #include "toolkit/controls/ParameterWrites.h"
 #include "toolkit/style/UIMetrics.h"
 
@@ -27,8 +28,8 @@ DropdownListContainer::DropdownListContainer (ParameterBase* parameterToShow, st
 {
     selectionLabel = std::make_unique<juce::Label>();
     comboBox = std::make_unique<juce::ComboBox>();
-    // The list keeps the framework's focus on a click: on Linux its popup closes itself at once
-    // while no window of the process holds the focus, and taking it is what makes ours hold it.
+    // The editor holds the keyboard focus while the popup is open, which its popup needs on Linux.
+    makeClickOnly (*comboBox);
     previousButton = std::make_unique<CustomArrowButton> ("previous", 0.5f, colour);
     nextButton = std::make_unique<CustomArrowButton> ("next", 0.0f, colour);
 

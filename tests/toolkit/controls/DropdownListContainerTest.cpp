@@ -327,7 +327,9 @@ TEST_F (TargetList, AClickOpensItsItemsInAPopupDrawnInItsColours)
     target.update();
     WindowHarness window (target);
 
-    window.click ({ 100.0f, 42.0f });
+    // Through the X server, as a user's click: its press gets the window the focus that the popup
+    // needs to stay open (the list itself takes none).
+    window.clickThroughX ({ 100, 42 });
     auto* popup = waitForOtherWindow (target);
     ASSERT_NE (popup, nullptr);
     const auto image = snapshot (*popup);

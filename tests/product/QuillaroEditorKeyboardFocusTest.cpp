@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include "editor/browser/PresetBrowser.h"
+#include "editor/valueentry/ControlEditorOverlay.h"
+#include "support/ImageTestSupport.h"
+#include "tests/product/ProductEditorTestSupport.h"
+#include "toolkit/controls/DropdownListContainer.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <typeinfo>
+
+namespace
+{
+using namespace producttest;
+using namespace testsupport;
+
+constexpr int lowGain = 2;         // "EQGainLow"
+constexpr int midGain = 3;         // "EQGainMid"
+constexpr int lfoATarget = 17;     // "LFOADestination", a drop-down
+
+juce::String describe (const juce::Component* c)
+{
+    return c == nullptr ? juce::String ("nothing") : juce::String (typeid (*c).name()) + " '" + c->getName() + "'";
+}
+
+// The product's editor in a window that holds the display's keyboard focus, used with clicks that
+// go through the X server as a user's do: every press makes the framework ask for its window's
+// focus. In a host a window manager often takes the focus to the host's frame on the press first
+// (hostClick): the window then gets a FocusOut, and a FocusIn once its own request is granted.
+class EditorKeyboardFocus : public ProductEditorTest
+{
+public:
+    void SetUp() override
+    {
+        ProductEditorTest::SetUp();
+        openEditor();
+        showInWindow();
+        ASSERT_TRUE (window->takeKeyboardFocus());
+        // A host's window, around the editor, takes no focus itself.
+        window->getPeer().getComponent().setWantsKeyboardFocus (false);
+        window->deliverXEvents();
+        editor->grabKeyboardFocus();
+        ASSERT_EQ (focused(), editor.get()) << describe (focused());
+    }
+
+    static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
+
+    juce::Point<int> centreOf (juce::Component& c) const
+    {
+        return editor->getLocalPoint (&c, c.getLocalBounds().getCentre());
+    }
+
+    // A click as a user makes it in a host: the host's window manager takes the focus first.
+    void hostClick (juce::Component& c, int button = 1)
+    {
+        window->giveKeyboardFocusAway();
+        ASSERT_EQ (focused(), nullptr) << "the window has lost the focus: " << describe (focused());
+        window->clickThroughX (centreOf (c), button);
+    }
+
+    // Keys go where the framework sends them: to the focused component.
+    void type (const juce::String& text)
+    {
+        ASSERT_NE (focused(), nullptr);
+        window->type (*focused(), text);
+    }
+    bool press (int keyCode)
+    {
+        auto* target = focused() != nullptr ? focused() : editor.get();
+        return window->pressKey (*target, juce::KeyPress (keyCode));
+    }
+
+    static bool aListIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
+
+    ControlEditorOverlay& box() { return *editor->controlEditorOverlay; }
+    juce::TextEditor& valueField() { return *box().panels[0]->valueEditor; }
+    PresetBrowser& browser() { return *header().presetBrowser; }
+    juce::ComboBox& targetList() { return *control<DropdownListContainer> (lfoATarget).comboBox; }
+
+    // What Return and Space could set off: an open list, panel or dialog, a changed parameter.
+    void expectReturnAndSpaceTriggerNothing (const char* after)
+    {
+        SCOPED_TRACE (after);
+        const auto before = processor().parameterState.copyState().createXml()->toString();
+        const bool browserOpen = browser().isVisible();
+        for (const int key : { juce::KeyPress::returnKey, juce::KeyPress::spaceKey })
+        {
+            EXPECT_FALSE (press (key)) << describe (focused()) << " used the key";
+            EXPECT_FALSE (aListIsOpen());
+            EXPECT_FALSE (box().isVisible());
+            EXPECT_FALSE (header().aboutOverlay->isVisible());
+            EXPECT_EQ (browser().isVisible(), browserOpen);
+            EXPECT_FALSE (browser().confirmDialog->isVisible());
+            EXPECT_FALSE (browser().saveAsDialog->isVisible());
+        }
+        EXPECT_EQ (processor().parameterState.copyState().createXml()->toString(), before);
+    }
+};
+
+//==============================================================================
+TEST_F (EditorKeyboardFocus, EveryValueBoxOpenedWithAHostClickTakesTheTyping)
+{
+    // As a musician in a host: LOW, MID, LOW, each opened with a right-click, typed into, Return.
+    const std::tuple<int, const char*, const char*, float> openings[] = {
+        { lowGain, "EQGainLow", "-6", -6.0f }, { midGain, "EQGainMid", "-3", -3.0f }, { lowGain, "EQGainLow", "4", 4.0f }
+    };
+    for (const auto& [id, parameter, typed, expected] : openings)
+    {
+        SCOPED_TRACE (parameter);
+        hostClick (control (id), 3);
+        ASSERT_TRUE (box().isVisible());
+        EXPECT_TRUE (window->getPeer().isFocused()) << "the window asked for the focus back";
+        ASSERT_EQ (focused(), &valueField()) << describe (focused()) << " has the focus";
+        EXPECT_EQ (valueField().getHighlightedRegion(), juce::Range<int> (0, valueField().getTotalNumChars()));
+
+        type (typed);
+        EXPECT_EQ (valueField().getText(), typed);
+        press (juce::KeyPress::returnKey);
+        EXPECT_FALSE (box().isVisible());
+        EXPECT_FLOAT_EQ (valueOf (parameter), presettest::hostValue (processor(), parameter, expected));
+        EXPECT_EQ (focused(), editor.get()) << describe (focused());
+    }
+}
+
+TEST_F (EditorKeyboardFocus, TheSaveAsNameAndTheSearchFieldTakeTheTypingAfterHostClicks)
+{
+    hostClick (*header().presetNameButton);
+    ASSERT_TRUE (browser().isVisible());
+    EXPECT_EQ (focused(), browser().presetListBox.get()) << describe (focused());
+
+    // The search field, clicked, from the list.
+    auto& search = *browser().searchEditor;
+    hostClick (search);
+    ASSERT_EQ (focused(), &search) << describe (focused());
+    type ("GATED");
+    EXPECT_EQ (search.getText(), "GATED");
+
+    // SAVE AS, from the search field.
+    hostClick (*browser().saveAsButton);
+    auto& name = *browser().saveAsDialog->nameEditor;
+    ASSERT_TRUE (browser().saveAsDialog->isVisible());
+    ASSERT_EQ (focused(), &name) << describe (focused());
+    EXPECT_EQ (name.getHighlightedRegion(), juce::Range<int> (0, name.getTotalNumChars())) << "typing replaces the name";
+    type ("Typed Name 7");
+    EXPECT_EQ (name.getText(), "Typed Name 7");
+
+    // A click into the name after a click elsewhere in the dialog keeps the typing there, and
+    // places the caret where it lands (past the end of the text) as in a window that kept its
+    // focus: the name is not selected as on a first click.
+    hostClick (*browser().saveAsDialog->categoriesSelector);
+    hostClick (name);
+    EXPECT_EQ (focused(), &name) << describe (focused());
+    EXPECT_TRUE (name.getHighlightedRegion().isEmpty()) << name.getHighlightedRegion().getStart() << ".." << name.getHighlightedRegion().getEnd();
+    EXPECT_EQ (name.getCaretPosition(), name.getTotalNumChars());
+    type (" B");
+    EXPECT_EQ (name.getText(), "Typed Name 7 B");
+    press (juce::KeyPress::backspaceKey);
+    press (juce::KeyPress::backspaceKey);
+
+    // A click between the category buttons, where nothing takes the focus, leaves it in the name.
+    auto& categories = *browser().saveAsDialog->categoriesSelector;
+    juce::Point<int> gap { -1, -1 };
+    for (int y = 0; y < categories.getHeight() && gap.x < 0; ++y)
+        for (int x = 0; x < categories.getWidth() && gap.x < 0; ++x)
+            if (categories.getComponentAt (x, y) == &categories)
+                gap = { x, y };
+    ASSERT_GE (gap.x, 0) << "the selector shows between its buttons";
+    window->click (editor->getLocalPoint (&categories, gap).toFloat());
+    EXPECT_EQ (focused(), &name) << describe (focused());
+    saveImage (snapshot (*editor), "QuillaroEditorKeyboardFocus-SaveAsTyped");
+
+    press (juce::KeyPress::returnKey);
+    EXPECT_FALSE (browser().saveAsDialog->isVisible());
+    EXPECT_TRUE (presettest::userFolder().getChildFile ("Typed Name 7.eq3prs").existsAsFile());
+    EXPECT_EQ (focused(), editor.get()) << "closed, the dialog leaves the focus on the editor, not the search field: "
+                                        << describe (focused());
+}
+
+TEST_F (EditorKeyboardFocus, ClosingTheBoxAnyWayLeavesItOnTheEditorWhereReturnAndSpaceTriggerNothing)
+{
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        { "Return", [this] { press (juce::KeyPress::returnKey); } },
+        { "OK", [this] { window->click (centreOf (*box().panels[0]->okButton).toFloat()); } },
+        { "default", [this] { window->click (centreOf (*box().panels[0]->defaultButton).toFloat()); } },
+        { "a click outside the panel", [this] { window->click ({ 3.0f, 200.0f }); } },
+    };
+    for (const auto& [how, close] : closings)
+    {
+        SCOPED_TRACE (how);
+        hostClick (control (lowGain), 3);
+        ASSERT_EQ (focused(), &valueField()) << describe (focused());
+        type ("-2");
+        close();
+        ASSERT_FALSE (box().isVisible());
+        EXPECT_EQ (focused(), editor.get()) << describe (focused());
+        expectReturnAndSpaceTriggerNothing (how);
+    }
+
+    // Nor after a click on a header arrow, or with the window's focus given back.
+    hostClick (*header().nextButton);
+    expectReturnAndSpaceTriggerNothing ("the next-preset arrow");
+    window->giveKeyboardFocusAway();
+    editor->getPeer()->grabFocus();
+    window->deliverXEvents();
+    EXPECT_EQ (focused(), editor.get()) << describe (focused());
+    expectReturnAndSpaceTriggerNothing ("the window focused again");
+}
+
+TEST_F (EditorKeyboardFocus, ADropDownOpensItsListOnAHostClickAndTakesNoFocus)
+{
+    hostClick (targetList());
+    ASSERT_TRUE (aListIsOpen()) << "the list opens";
+    // Its list closes itself once no component of the process holds the focus; it stays open.
+    for (int i = 0; i < 10; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_TRUE (aListIsOpen()) << "the list stays open";
+    EXPECT_EQ (focused(), editor.get()) << describe (focused());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    dispatchPendingMessages();
+    ASSERT_FALSE (aListIsOpen());
+    expectReturnAndSpaceTriggerNothing ("the list closed");
+}
+
+TEST_F (EditorKeyboardFocus, AFieldAsksItsWindowForTheFocusWhenAnotherWindowHasIt)
+{
+    window->giveKeyboardFocusAway();
+    ASSERT_FALSE (window->getPeer().isFocused());
+
+    // Opened without a click reaching the window (nothing asked the window for the focus yet).
+    window->rightClick (centreOf (control (lowGain)).toFloat());
+    ASSERT_TRUE (box().isVisible());
+    EXPECT_TRUE (window->getPeer().isFocused());
+    EXPECT_EQ (focused(), &valueField()) << describe (focused());
+    // The window's focus arriving hands the framework's idea of the focus back: it stays.
+    window->deliverXEvents();
+    EXPECT_EQ (focused(), &valueField()) << describe (focused());
+}
+
+TEST_F (EditorKeyboardFocus, OnlyTheFieldsTheListsTheQuestionsAnswerAndTheEditorWantIt)
+{
+    // Everything built: the browser with its rows, both dialogs, the about panel, the value box.
+    browser().setVisible (true);
+    browser().saveAsDialog->setVisible (true);
+    browser().saveAsDialog->setVisible (false);
+    browser().confirmDialog->setVisible (true);
+    window->rightClick (centreOf (control (lowGain)).toFloat());
+    dispatchPendingMessages();
+
+    const std::set<const juce::Component*> mayHaveIt {
+        editor.get(), box().panels[0]->valueEditor.get(), box().panels[1]->valueEditor.get(),
+        browser().searchEditor.get(), browser().saveAsDialog->nameEditor.get(), browser().packListBox.get(),
+        browser().presetListBox.get(), browser().confirmDialog->actionButton.get()
+    };
+    int visited = 0;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        ++visited;
+        if (c.getWantsKeyboardFocus())
+        {
+            EXPECT_EQ (mayHaveIt.count (&c), 1u) << describe (&c) << " wants the keyboard focus";
+        }
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (*editor);
+    EXPECT_GT (visited, 200);
+    EXPECT_FALSE (targetList().getWantsKeyboardFocus());
+}
+} // namespace
