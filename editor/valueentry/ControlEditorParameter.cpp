@@ -152,10 +152,12 @@ void ControlEditorParameter::showChangedValue()
 
 std::optional<double> ControlEditorParameter::readNumber (const juce::String& text, const juce::String& unitSuffix)
 {
-    auto t = text.removeCharacters (" \t\r\n");
+    // Spaces may stand around the number and before the unit, not inside the number: "6 5" is
+    // no 65.
+    auto t = text.trim();
     const auto suffix = unitSuffix.removeCharacters (" ");
     if (suffix.isNotEmpty() && t.endsWithIgnoreCase (suffix))
-        t = t.dropLastCharacters (suffix.length());
+        t = t.dropLastCharacters (suffix.length()).trimEnd();
 
     auto p = t.getCharPointer();
     bool negative = false;

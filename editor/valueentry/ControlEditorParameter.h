@@ -42,9 +42,9 @@ public:
     // Whether the field is marked as holding no number.
     bool isMarkedAsNoNumber() const noexcept { return markedAsNoNumber; }
 
-    // The number text stands for once spaces and the unit after it are taken away: an optional
-    // sign, digits with an optional decimal point and exponent, or an infinity. Empty when the
-    // text holds no number (NaN included).
+    // The number text stands for once the unit after it and the spaces around both are taken
+    // away: an optional sign, digits with an optional decimal point and exponent, or an infinity.
+    // Empty when the text holds no number (NaN included, or a space inside the number).
     static std::optional<double> readNumber (const juce::String& text, const juce::String& unitSuffix);
 
     // The unit offered after the typed value.

@@ -191,14 +191,18 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (ReadCase { "300Hz", "Hz", 300.0 }, ReadCase { "300 hz", "Hz", 300.0 }, ReadCase { "-6 dB", "dB", -6.0 },
                        ReadCase { "  +2.5 ", "dB", 2.5 }, ReadCase { ".5", "", 0.5 }, ReadCase { "5.", "", 5.0 },
                        ReadCase { "1e3", "Hz", 1000.0 }, ReadCase { "-2.5E-1", "", -0.25 }, ReadCase { "90\xc2\xb0", "\xc2\xb0", 90.0 },
-                       ReadCase { "50 %", "%", 50.0 }, ReadCase { "1 2", "", 12.0 },
+                       ReadCase { "50 %", "%", 50.0 }, ReadCase { "\t-6\tdB ", "dB", -6.0 },
                        ReadCase { "-inf", "Hz", -std::numeric_limits<double>::infinity() },
                        ReadCase { "abc", "Hz", std::nullopt }, ReadCase { "", "Hz", std::nullopt }, ReadCase { "  ", "", std::nullopt },
                        ReadCase { "Hz", "Hz", std::nullopt }, ReadCase { "-", "", std::nullopt }, ReadCase { ".", "", std::nullopt },
                        ReadCase { "e5", "", std::nullopt }, ReadCase { "1e", "", std::nullopt }, ReadCase { "1.2.3", "", std::nullopt },
                        ReadCase { "12abc", "", std::nullopt }, ReadCase { "5 dB", "Hz", std::nullopt },
                        ReadCase { "nan", "", std::nullopt }, ReadCase { "-NaN", "", std::nullopt }, ReadCase { "0x10", "", std::nullopt },
-                       ReadCase { "1,5", "", std::nullopt }));
+                       ReadCase { "1,5", "", std::nullopt },
+                       // A space inside the number leaves no number, never the digits joined.
+                       ReadCase { "6 5", "", std::nullopt }, ReadCase { "6 5 dB", "dB", std::nullopt },
+                       ReadCase { "- 6", "dB", std::nullopt }, ReadCase { "1 .5", "", std::nullopt },
+                       ReadCase { "1e 3", "Hz", std::nullopt }, ReadCase { "2 0Hz", "Hz", std::nullopt }));
 
 TEST_F (ValuePanel, TheDefaultButtonWritesTheParametersDefault)
 {
