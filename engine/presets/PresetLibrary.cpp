@@ -281,10 +281,28 @@ bool PluginProcessor::deleteUserPreset (Preset* preset)
     if (! file.deleteFile())
         return false;
 
+    // Read before the rescan deletes the record.
+    juce::String playingName;
+    {
+        const juce::ScopedLock lock (presetListLock);
+        if (currentPreset != nullptr)
+            playingName = currentPreset->name;
+    }
+
     rescanUserPresets();
     const juce::ScopedLock lock (presetListLock);
     currentPreset = nullptr;
     selectedPreset = nullptr;
+
+    // The values of the preset that was current keep playing, but no preset holds them any more:
+    // they keep its name and count as modified, so a saved state says what plays.
+    if (playingName.isNotEmpty())
+    {
+        namePlayingWithoutPreset = playingName;
+        stateTreePlayingWithoutPreset = parameterState.state;
+        presetModified = true;
+        presetStateChanged = true;
+    }
     return true;
 }
 
