@@ -229,6 +229,23 @@ void PluginProcessor::rescanUserPresets()
     reapplyFavourites();
 }
 
+bool PluginProcessor::userPresetFileExists (const juce::String& presetName) const
+{
+    const auto folder = getUserPresetFolder();
+    if (! folder.isDirectory())
+        return false;
+
+    const juce::String extension (presetFileExtension);
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    {
+        const auto fileName = entry.getFile().getFileName();
+        if ((extension.isEmpty() || fileName.contains (extension))
+            && withoutExtension (fileName, presetFileExtension).toUpperCase() == presetName)
+            return true;
+    }
+    return false;
+}
+
 juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vector<juce::String> categories)
 {
     const juce::String extension (presetFileExtension);

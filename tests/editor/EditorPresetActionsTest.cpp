@@ -404,6 +404,26 @@ TEST_F (EditorPresetActions, AStarIsWrittenToTheSettingsFileAtOnce)
     EXPECT_FALSE (presettest::findPreset (other, "BRIGHT SWEEP", true)->isFavourite);
 }
 
+// A browser opened before another instance starred a preset still shows it without a star; a
+// star clicked there adds only itself to the settings file.
+TEST_F (EditorPresetActions, AStarInABrowserOpenedEarlierKeepsAnotherInstancesStar)
+{
+    chooseUserPack();
+    {
+        QuillaroProcessor other;
+        presettest::findPreset (other, "BRIGHT SWEEP", true)->setFavourite (true);
+        other.saveFavourites();
+    }
+    ASSERT_FALSE (presettest::findPreset (processor(), "BRIGHT SWEEP", true)->isFavourite);
+
+    clickRow (*browser().presetListBox, 1, true);
+    ASSERT_TRUE (presettest::findPreset (processor(), "COOL PAD", true)->isFavourite);
+
+    QuillaroProcessor next;
+    EXPECT_TRUE (presettest::findPreset (next, "BRIGHT SWEEP", true)->isFavourite);
+    EXPECT_TRUE (presettest::findPreset (next, "COOL PAD", true)->isFavourite);
+}
+
 TEST_F (EditorPresetActions, OpeningTheBrowserRereadsFavouritesAnotherInstanceSaved)
 {
     {
