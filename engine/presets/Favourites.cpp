@@ -61,6 +61,23 @@ bool isBinarySettingsFile (const juce::File& file)
            || magic == static_cast<int> (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
 }
 
+// The framework hands a settings file's bytes to its XML parser as they are (only text with a
+// UTF-16 byte-order mark is converted first), and the parser steps through them by lead bytes
+// alone, so a broken sequence at the end makes it read past them. Text converted to a string is
+// always valid UTF-8, so the check is made on the bytes.
+bool isUtf8ThatTheParserCanRead (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = static_cast<int> (bytes.getSize());
+
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+        return true;
+
+    const int start = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
+    return juce::CharPointer_UTF8::isValidString (data + start, size - start);
+}
+
 bool isRefusedSettingsFile (const juce::File& file)
 {
     if (! file.existsAsFile() || isBinarySettingsFile (file))
@@ -70,9 +87,17 @@ bool isRefusedSettingsFile (const juce::File& file)
         return true;
 
     // A file that cannot be read at all is no danger: the framework cannot read it either.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return false;
+
+    if (! isUtf8ThatTheParserCanRead (bytes))
+        return true;
+
     // The framework's own files never name a document type; read from a file, one would let the
     // parser open whatever other file it names, and expand the entities declared there.
-    const auto text = readPresetText (file);
+    juce::MemoryInputStream stream (bytes, false);
+    const auto text = readPresetText (stream);
     return text.has_value() && (! isXmlSafeToParse (*text) || text->containsIgnoreCase ("<!DOCTYPE"));
 }
 
