@@ -11,6 +11,15 @@ juce::PathStrokeType outlineStroke()
 {
     return { UIMetrics::getLineWidth(), juce::PathStrokeType::curved, juce::PathStrokeType::butt };
 }
+
+// The 480 x 480 picture, decoded on the first paint that shows it and kept, not at every paint
+// of its row.
+const juce::Image& userPackImage()
+{
+    static const juce::Image image = juce::ImageFileFormat::loadFrom (BinaryData::UserPackImage_png,
+                                                                      static_cast<size_t> (BinaryData::UserPackImage_pngSize));
+    return image;
+}
 } // namespace
 
 BrowserItemButton::BrowserItemButton() = default;
@@ -45,13 +54,8 @@ void BrowserItemButton::paintButton (juce::Graphics& g, bool, bool)
             break;
 
         case PresetPackType::user:
-        {
-            // Decoded here rather than kept: only one row shows it.
-            const auto image = juce::ImageFileFormat::loadFrom (BinaryData::UserPackImage_png,
-                                                                static_cast<size_t> (BinaryData::UserPackImage_pngSize));
-            g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+            g.drawImage (userPackImage(), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
             break;
-        }
 
         case PresetPackType::favourites:
         {
