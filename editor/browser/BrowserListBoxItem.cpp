@@ -5,6 +5,8 @@
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIMetrics.h"
 
+#include <optional>
+
 namespace
 {
 juce::PathStrokeType outlineStroke()
@@ -118,7 +120,14 @@ void BrowserListBoxItem::itemButtonClicked (PresetEntry* clickedEntry, BrowserIt
         return;
 
     auto* preset = static_cast<Preset*> (clickedEntry);
-    preset->setFavourite (clickedButton->getToggleState());
+    {
+        // The flag and the pack memberships it changes are read by host threads (a preset load
+        // filters the list), under the lock every other writer of them takes too.
+        std::optional<juce::ScopedLock> lock;
+        if (presetLock != nullptr)
+            lock.emplace (*presetLock);
+        preset->setFavourite (clickedButton->getToggleState());
+    }
 
     if (delegate != nullptr)
         delegate->favouriteToggled (preset);
