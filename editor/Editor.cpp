@@ -76,6 +76,7 @@ Editor::Editor (PluginProcessor& processor, std::unique_ptr<PluginDesign> design
 
     header.processor = &pluginProcessor;
     header.delegate = this;
+    header.presetBrowser->setPresetLock (&pluginProcessor.presetListLock);
     builder.reset();
 
     if (const int rate = design->getRefreshRate(); rate >= 1)

@@ -6,9 +6,18 @@
 #include <cstdlib>
 
 // Every test runs with a fresh, empty home folder, so user presets and settings written by the
-// tests never touch (or depend on) the real user's files.
+// tests never touch (or depend on) the real user's files. A test that starts this program again
+// as a second process hands it its own home folder (QUILLARO_TEST_HOME), which stays its own.
 static juce::File makeTemporaryHome()
 {
+    if (const char* shared = std::getenv ("QUILLARO_TEST_HOME"))
+    {
+        setenv ("HOME", shared, 1);
+        unsetenv ("XDG_CONFIG_HOME");
+        unsetenv ("XDG_DOCUMENTS_DIR");
+        return {};
+    }
+
     char pattern[] = "/tmp/quillaro-tests-XXXXXX";
     const char* made = mkdtemp (pattern);
     if (made == nullptr)

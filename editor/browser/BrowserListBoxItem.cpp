@@ -6,11 +6,22 @@
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIMetrics.h"
 
+#include <optional>
+
 namespace
 {
 juce::PathStrokeType outlineStroke()
 {
     return { UIMetrics::getLineWidth(), juce::PathStrokeType::curved, juce::PathStrokeType::butt };
+}
+
+// The 480 x 480 picture, decoded on the first paint that shows it and kept, not at every paint
+// of its row.
+const juce::Image& userPackImage()
+{
+    static const juce::Image image = juce::ImageFileFormat::loadFrom (BinaryData::UserPackImage_png,
+                                                                      static_cast<size_t> (BinaryData::UserPackImage_pngSize));
+    return image;
 }
 } // namespace
 
@@ -46,13 +57,8 @@ void BrowserItemButton::paintButton (juce::Graphics& g, bool, bool)
             break;
 
         case PresetPackType::user:
-        {
-            // Decoded here rather than kept: only one row shows it.
-            const auto image = juce::ImageFileFormat::loadFrom (BinaryData::UserPackImage_png,
-                                                                static_cast<size_t> (BinaryData::UserPackImage_pngSize));
-            g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+            g.drawImage (userPackImage(), getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
             break;
-        }
 
         case PresetPackType::favourites:
         {
@@ -116,7 +122,14 @@ void BrowserListBoxItem::itemButtonClicked (PresetEntry* clickedEntry, BrowserIt
         return;
 
     auto* preset = static_cast<Preset*> (clickedEntry);
-    preset->setFavourite (clickedButton->getToggleState());
+    {
+        // The flag and the pack memberships it changes are read by host threads (a preset load
+        // filters the list), under the lock every other writer of them takes too.
+        std::optional<juce::ScopedLock> lock;
+        if (presetLock != nullptr)
+            lock.emplace (*presetLock);
+        preset->setFavourite (clickedButton->getToggleState());
+    }
 
     if (delegate != nullptr)
         delegate->favouriteToggled (preset);

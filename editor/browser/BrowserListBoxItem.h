@@ -51,6 +51,9 @@ public:
     void resized() override;
 
     BrowserListBoxItemDelegate* delegate = nullptr;
+    // The lock under which the presets' favourite flags change (the processor's preset-list
+    // lock); none: flags change without one.
+    juce::CriticalSection* presetLock = nullptr;
     PresetEntry* entry = nullptr;
     std::unique_ptr<BrowserItemButton> button;
 

@@ -45,6 +45,8 @@ juce::Component* BrowserListBoxModel::refreshComponentForRow (int row, bool, juc
         item = new BrowserListBoxItem (this);
     }
 
+    item->presetLock = presetLock;
+
     // A row past the end (the list is taller than its items, or it shrank) forgets its entry:
     // the entry may be a preset the processor has since deleted.
     item->setEntry (isRowInside (row) ? items[static_cast<size_t> (row)] : nullptr);

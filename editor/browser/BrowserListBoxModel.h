@@ -39,6 +39,8 @@ public:
     void favouriteToggled (Preset* preset) override;
 
     BrowserListBoxModelDelegate* delegate = nullptr;
+    // Handed to every row (BrowserListBoxItem::presetLock).
+    juce::CriticalSection* presetLock = nullptr;
     std::vector<PresetEntry*> items;
 
 private:

@@ -133,6 +133,13 @@ void PresetBrowser::setPresets (std::vector<Preset*> presets)
     updateLists();
 }
 
+void PresetBrowser::setPresetLock (juce::CriticalSection* lock)
+{
+    presetListModel->presetLock = lock;
+    packListModel->presetLock = lock;
+    updateLists();
+}
+
 void PresetBrowser::updateLists()
 {
     // A list that shrank below its selection clears it: that is not the user's doing.

@@ -39,6 +39,10 @@ public:
 
     void updateLists();
 
+    // The lock under which a star click changes a preset's favourite flag: the processor's
+    // preset-list lock, which every other writer of the flags takes. Set once by the editor.
+    void setPresetLock (juce::CriticalSection* lock);
+
     void visibilityChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;

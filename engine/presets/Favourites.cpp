@@ -3,6 +3,9 @@
 
 #include <ProductInfo.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,23 @@ bool isBinarySettingsFile (const juce::File& file)
            || magic == static_cast<int> (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
 }
 
+// The framework hands a settings file's bytes to its XML parser as they are (only text with a
+// UTF-16 byte-order mark is converted first), and the parser steps through them by lead bytes
+// alone, so a broken sequence at the end makes it read past them. Text converted to a string is
+// always valid UTF-8, so the check is made on the bytes.
+bool isUtf8ThatTheParserCanRead (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = static_cast<int> (bytes.getSize());
+
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+        return true;
+
+    const int start = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
+    return juce::CharPointer_UTF8::isValidString (data + start, size - start);
+}
+
 bool isRefusedSettingsFile (const juce::File& file)
 {
     if (! file.existsAsFile() || isBinarySettingsFile (file))
@@ -67,9 +87,17 @@ bool isRefusedSettingsFile (const juce::File& file)
         return true;
 
     // A file that cannot be read at all is no danger: the framework cannot read it either.
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return false;
+
+    if (! isUtf8ThatTheParserCanRead (bytes))
+        return true;
+
     // The framework's own files never name a document type; read from a file, one would let the
     // parser open whatever other file it names, and expand the entities declared there.
-    const auto text = readPresetText (file);
+    juce::MemoryInputStream stream (bytes, false);
+    const auto text = readPresetText (stream);
     return text.has_value() && (! isXmlSafeToParse (*text) || text->containsIgnoreCase ("<!DOCTYPE"));
 }
 
@@ -85,7 +113,8 @@ juce::File keptAsideFile (const juce::File& file)
 
 // A refused file moves out of the framework's way to a name beside it that says what it is, so
 // that the next save does not replace it and a person can still recover it. False when a refused
-// file is still in place (it could not be moved, and nobody else moved it).
+// file is still in place (it could not be moved, and nobody else moved it). Called under the
+// settings file's lock, so two instances never pick the same free name for two files.
 bool setAsideIfRefused (const juce::File& file)
 {
     if (! isRefusedSettingsFile (file))
@@ -101,6 +130,124 @@ juce::String favouritesText (const std::vector<Preset*>& presets)
         if (preset->isFavourite && preset->pack != nullptr)
             text << preset->pack->name << "/" << preset->name << "\n";
     return text;
+}
+
+// The lines of a favourites text, each once, without the empty piece after the last line feed.
+juce::StringArray linesOf (const juce::String& text)
+{
+    auto lines = juce::StringArray::fromTokens (text, "\n", "");
+    lines.removeEmptyStrings (false);
+    lines.removeDuplicates (false);
+    return lines;
+}
+
+juce::StringArray linesMissingFrom (const juce::StringArray& lines, const juce::StringArray& others)
+{
+    juce::StringArray missing;
+    for (const auto& line : lines)
+        if (! others.contains (line))
+            missing.add (line);
+    return missing;
+}
+
+// The favourites on disk with one instance's changes applied, in the order of that instance's
+// preset list; lines of presets it does not list (another instance's new user presets) follow in
+// the order they had. A line on disk that names no preset any more (stillNamesAPreset) is left
+// out.
+template <typename Predicate>
+juce::String applyChanges (const juce::String& onDisk, const juce::StringArray& added, const juce::StringArray& removed,
+                           const std::vector<Preset*>& presets, Predicate stillNamesAPreset)
+{
+    juce::StringArray remaining;
+    for (const auto& line : linesMissingFrom (linesOf (onDisk), removed))
+        if (stillNamesAPreset (line))
+            remaining.add (line);
+    remaining.addArray (linesMissingFrom (added, remaining));
+
+    juce::String text;
+    for (auto* preset : presets)
+    {
+        if (preset->pack == nullptr)
+            continue;
+
+        const auto line = preset->pack->name + "/" + preset->name;
+        if (remaining.contains (line))
+        {
+            text << line << "\n";
+            remaining.removeString (line);
+        }
+    }
+
+    for (const auto& line : remaining)
+        text << line << "\n";
+    return text;
+}
+
+// Held while the settings file is read, set aside, or read, changed and written: by one thread
+// of the process at a time, and by one process at a time. The framework's inter-process lock lets
+// every thread of a process in once the process holds it, and a second lock object on the same
+// name in one process would not keep the first one's holder out, hence one lock object per file
+// for the process, entered under a lock of the process's own.
+class SettingsFileLock
+{
+public:
+    explicit SettingsFileLock (const juce::File& settings)
+        : threadLock (processLock())
+    {
+        // Beside the settings file: the framework takes a full path as the lock file's place
+        // (and as the name of a system-wide mutex where there are no lock files).
+        const auto name = settings.getSiblingFile ("." + settings.getFileName() + ".lock").getFullPathName();
+        auto& lock = locksByName()[name];
+        if (lock == nullptr)
+            lock = std::make_unique<juce::InterProcessLock> (name);
+
+        // Bounded: another process that hangs holding it costs this one a missed read or write,
+        // never a frozen editor.
+        if (lock->enter (maxWaitMilliseconds))
+            held = lock.get();
+    }
+
+    ~SettingsFileLock()
+    {
+        if (held != nullptr)
+            held->exit();
+    }
+
+    bool isLocked() const noexcept { return held != nullptr; }
+
+private:
+    static constexpr int maxWaitMilliseconds = 2000;
+
+    static juce::CriticalSection& processLock()
+    {
+        static juce::CriticalSection lock;
+        return lock;
+    }
+
+    static std::map<juce::String, std::unique_ptr<juce::InterProcessLock>>& locksByName()
+    {
+        static std::map<juce::String, std::unique_ptr<juce::InterProcessLock>> locks;
+        return locks;
+    }
+
+    const juce::ScopedLock threadLock;
+    juce::InterProcessLock* held = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsFileLock)
+};
+
+// Brings the framework's object up to date with the file, under the settings file's lock. The
+// framework's reload only adds what it finds: the old values go first, so a file that is gone or
+// unreadable gives no favourites instead of the last ones seen. False when a refused file is still
+// in place, which is then neither read nor to be written over.
+bool readFromDisk (juce::PropertiesFile& settings)
+{
+    const juce::ScopedLock lock (settings.getLock());
+    settings.getAllProperties().clear();
+    if (! setAsideIfRefused (settings.getFile()))
+        return false;
+    settings.reload();
+    return true;
 }
 } // namespace
 
@@ -130,24 +277,88 @@ void PluginProcessor::createSettingsFile()
     options.processLock = nullptr;
 
     // The framework reads the file as it is created. One that must not be read and cannot be
-    // moved aside leaves this instance without favourites, and the file untouched.
+    // moved aside (or is not moved, because another process held the lock too long) leaves this
+    // instance without favourites, and the file untouched.
     const auto file = getSettingsFileLocation();
-    if (setAsideIfRefused (file))
+    const SettingsFileLock lock (file);
+    if (lock.isLocked() ? setAsideIfRefused (file) : ! isRefusedSettingsFile (file))
         settingsFile = new juce::PropertiesFile (file, options);
 }
 
+// A star changes one line of the file as it is now, not the whole list as this instance last saw
+// it: another instance (or process) may have changed other lines since. What this instance
+// changed is the difference between its marks and the favourites it last read or wrote.
 void PluginProcessor::saveFavourites()
 {
     if (settingsFile == nullptr)
         return;
 
-    const auto text = favouritesText (presets);
-    favouritesInSync = text;
-    settingsFile->setValue (favouritesKey, text);
+    const juce::ScopedLock listLock (presetListLock);
+    const auto marked = favouritesText (presets);
+    const auto mine = linesOf (marked);
+    const auto synced = linesOf (favouritesInSync);
+    const auto added = linesMissingFrom (mine, synced);
+    const auto removed = linesMissingFrom (synced, mine);
+    if (added.isEmpty() && removed.isEmpty())
+        return;
 
-    const juce::ScopedLock lock (settingsFile->getLock());
-    if (settingsFile->needsToBeSaved())
-        settingsFile->save();
+    const SettingsFileLock lock (settingsFile->getFile());
+    if (! lock.isLocked())
+        return;
+
+    const juce::ScopedLock fileLock (settingsFile->getLock());
+    if (! readFromDisk (*settingsFile))
+        return;
+
+    auto& properties = settingsFile->getAllProperties();
+    const bool hadKey = properties.containsKey (favouritesKey);
+    const auto onDisk = properties[favouritesKey];
+    const auto changed = applyChanges (onDisk, added, removed, presets,
+                                       [this] (const juce::String& line) { return namesAPreset (line); });
+    if (hadKey && changed == onDisk)
+    {
+        favouritesInSync = marked;
+        return;
+    }
+
+    properties.set (favouritesKey, changed);
+    const bool saved = settingsFile->save();
+
+    // Never written later (by the framework's own timer or destructor) outside the lock; a failed
+    // save leaves the change to the next one.
+    settingsFile->setNeedsToBeSaved (false);
+    if (saved)
+    {
+        favouritesInSync = marked;
+    }
+    else if (hadKey)
+    {
+        properties.set (favouritesKey, onDisk);
+    }
+    else
+    {
+        properties.remove (favouritesKey);
+    }
+}
+
+bool PluginProcessor::namesAPreset (const juce::String& line) const
+{
+    const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
+    if (parts.size() != 2)
+        return false;
+
+    const auto& packName = parts[0];
+    const auto& presetName = parts[1];
+    for (const auto* preset : presets)
+        if (preset->pack != nullptr && preset->pack->name == packName && preset->name == presetName)
+            return true;
+
+    // Another instance may have saved a user preset since this one last read the folder: the
+    // folder decides. A pack this instance does not hold is not its to judge.
+    if (packName == userPack->name)
+        return userPresetFileExists (presetName);
+
+    return std::none_of (packs.begin(), packs.end(), [&packName] (const PresetPack* pack) { return pack->name == packName; });
 }
 
 void PluginProcessor::loadFavourites()
@@ -155,13 +366,10 @@ void PluginProcessor::loadFavourites()
     if (settingsFile == nullptr)
         return;
 
-    // The framework's reload only adds what it finds: forget the old values first, so a file
-    // that is gone or unreadable gives no favourites instead of the last ones seen.
     {
-        const juce::ScopedLock lock (settingsFile->getLock());
-        settingsFile->getAllProperties().clear();
-        if (setAsideIfRefused (settingsFile->getFile()))
-            settingsFile->reload();
+        const SettingsFileLock lock (settingsFile->getFile());
+        if (lock.isLocked())
+            readFromDisk (*settingsFile);
     }
 
     reapplyFavourites();
@@ -173,17 +381,16 @@ void PluginProcessor::reapplyFavourites()
         return;
 
     const auto text = settingsFile->getValue (favouritesKey);
-    {
-        // Marking changes the records' pack memberships, which a host thread's preset load
-        // reads through the filtered list.
-        const juce::ScopedLock lock (presetListLock);
-        markFavourites (presets, text);
-    }
+
+    // Marking changes the records' pack memberships, which a host thread's preset load reads
+    // through the filtered list.
+    const juce::ScopedLock lock (presetListLock);
+    markFavourites (presets, text);
     favouritesInSync = favouritesText (presets);
 }
 
 void PluginProcessor::saveFavouritesIfChanged()
 {
-    if (favouritesText (presets) != favouritesInSync)
-        saveFavourites();
+    // Only this instance's own changes reach the file.
+    saveFavourites();
 }

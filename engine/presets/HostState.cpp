@@ -191,8 +191,16 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
                                        && parameterState.state == restoredStateTree
                                        && (current == nullptr || current->state == presetStateAtRestore);
 
+        // After the current preset was deleted, its name (marked as modified) until the tree is
+        // replaced; "Default" only when no preset was ever current.
+        const bool keepsDeletedName = current == nullptr && namePlayingWithoutPreset.isNotEmpty()
+                                      && stateTreePlayingWithoutPreset.isValid()
+                                      && parameterState.state == stateTreePlayingWithoutPreset;
+
         name = keepsRestoredName ? restoredPresetName
-                                 : current != nullptr ? current->name : juce::String ("Default");
+             : current != nullptr ? current->name
+             : keepsDeletedName   ? namePlayingWithoutPreset
+                                  : juce::String ("Default");
         state = copyStateForSaving();
     }
 

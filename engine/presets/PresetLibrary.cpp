@@ -229,6 +229,23 @@ void PluginProcessor::rescanUserPresets()
     reapplyFavourites();
 }
 
+bool PluginProcessor::userPresetFileExists (const juce::String& presetName) const
+{
+    const auto folder = getUserPresetFolder();
+    if (! folder.isDirectory())
+        return false;
+
+    const juce::String extension (presetFileExtension);
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    {
+        const auto fileName = entry.getFile().getFileName();
+        if ((extension.isEmpty() || fileName.contains (extension))
+            && withoutExtension (fileName, presetFileExtension).toUpperCase() == presetName)
+            return true;
+    }
+    return false;
+}
+
 juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vector<juce::String> categories)
 {
     const juce::String extension (presetFileExtension);
@@ -281,10 +298,28 @@ bool PluginProcessor::deleteUserPreset (Preset* preset)
     if (! file.deleteFile())
         return false;
 
+    // Read before the rescan deletes the record.
+    juce::String playingName;
+    {
+        const juce::ScopedLock lock (presetListLock);
+        if (currentPreset != nullptr)
+            playingName = currentPreset->name;
+    }
+
     rescanUserPresets();
     const juce::ScopedLock lock (presetListLock);
     currentPreset = nullptr;
     selectedPreset = nullptr;
+
+    // The values of the preset that was current keep playing, but no preset holds them any more:
+    // they keep its name and count as modified, so a saved state says what plays.
+    if (playingName.isNotEmpty())
+    {
+        namePlayingWithoutPreset = playingName;
+        stateTreePlayingWithoutPreset = parameterState.state;
+        presetModified = true;
+        presetStateChanged = true;
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/presets/UserPresetFiles.h"
 
+#include <random>
+
 namespace UserPresetFiles
 {
 namespace
@@ -25,6 +27,17 @@ bool isReservedDeviceName (const juce::String& name)
 
     return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT"))
            && juce::CharacterFunctions::isDigit (stem[3]);
+}
+
+// 128 bits from the system's random source, which any thread may draw from: a name that no other
+// writer, in this process or another, picks too.
+juce::String randomName()
+{
+    std::random_device source;
+    juce::String name;
+    for (int i = 0; i < 4; ++i)
+        name << juce::String::toHexString (static_cast<juce::int64> (source())).paddedLeft ('0', 8);
+    return name;
 }
 } // namespace
 
@@ -71,11 +84,12 @@ juce::File fileForPresetName (const juce::File& folder, const juce::String& name
 
 bool writeFileAtomically (const juce::File& target, const juce::String& text)
 {
+    // A name of its own for every write, so two writers (two instances, two processes) never
+    // share a temporary file, and no preset extension in it (the framework's default temporary
+    // name keeps the target's), so a file left behind by a crash is never listed as a preset.
+    // The temporary file is deleted whenever the write does not land.
     const auto folder = target.getParentDirectory();
-
-    // The temporary name never contains a preset extension, so a file left behind by a crash
-    // is never listed as a preset.
-    juce::TemporaryFile temporary (target, folder.getNonexistentChildFile (".quillaro-save", ".tmp", false));
+    juce::TemporaryFile temporary (target, folder.getChildFile (".quillaro-save-" + randomName() + ".tmp"));
 
     {
         juce::FileOutputStream stream (temporary.getFile());

@@ -75,9 +75,15 @@ public:
     // cannot be written.
     juce::Result saveUserPreset (const juce::String& name, std::vector<juce::String> categories);
 
-    // Deletes a user preset's file, rescans, and clears the current and selected preset. False,
-    // and nothing changes, when preset is not a listed user preset or its file cannot be deleted.
+    // Deletes a user preset's file, rescans, and clears the current and selected preset; the
+    // values that play then count as modified, under the name of the preset that was current.
+    // False, and nothing changes, when preset is not a listed user preset or its file cannot be
+    // deleted.
     bool deleteUserPreset (Preset* preset);
+    // The name a saved state gives the values after the current preset was deleted, while the
+    // parameter tree of that moment is still in place (a preset load or a restore replaces it).
+    juce::String namePlayingWithoutPreset;
+    juce::ValueTree stateTreePlayingWithoutPreset;
 
     // Favourites.
     static juce::File getSettingsFileLocation();
@@ -86,10 +92,10 @@ public:
     // Marks the presets again from the favourites this instance last loaded or saved, without
     // reading the file; rescanUserPresets calls it so re-created user presets keep their mark.
     void reapplyFavourites();
-    // Saves only when the marks changed since this instance last loaded, re-applied or saved
-    // them (the destructor's save), so an instance never writes its older view over favourites
-    // that another instance saved meanwhile.
+    // The destructor's save: like saveFavourites, it writes only what this instance changed.
     void saveFavouritesIfChanged();
+    // The favourites this instance last loaded, re-applied or saved, in its list's order: what
+    // its marks differ from is what it changed.
     juce::String favouritesInSync;
 
     // The deferred first-block bookkeeping, run once on the message thread after the first
@@ -107,7 +113,8 @@ public:
     // tree and the undo history: whoever replaces the tree (a preset load, a restore), undoes,
     // redoes or asks whether it can, or groups edits into one undo step holds it. The preset
     // operations take it themselves (it is re-entrant). Taken before the parameter state's own
-    // lock, never inside it; a parameter listener never takes it. The audio thread never takes it.
+    // lock and the settings file's lock, never inside either; a parameter listener never takes
+    // it. The audio thread never takes it.
     juce::CriticalSection presetListLock;
 
     //==============================================================================
@@ -167,6 +174,12 @@ private:
 
     void initialiseUserPack();
     void createSettingsFile();
+
+    // Whether a line of the favourites still names a preset (one this instance lists, a user
+    // preset whose file is in the folder, or one of a pack this instance does not hold).
+    bool namesAPreset (const juce::String& favouritesLine) const;
+    // Whether the user folder holds a file that the folder scan reads as the preset of this name.
+    bool userPresetFileExists (const juce::String& presetName) const;
     void updateTransport();
 
     // Parameters by host ID, built once so parameterChanged never allocates.

@@ -315,6 +315,40 @@ TEST_F (EditorPresetActions, DeleteRemovesTheFileAndClearsTheCurrentAndSelectedP
     EXPECT_EQ (currentName(), "BRIGHT SWEEP");
 }
 
+// The deleted preset's values keep playing: the header marks them as modified under its name, and
+// so does the saved state, which a reopened project shows the same way and saves byte for byte.
+TEST_F (EditorPresetActions, AfterDeletingTheCurrentPresetItsNameIsShownAndSavedAsModified)
+{
+    chooseUserPack();
+    clickRow (*browser().presetListBox, 1);
+    ASSERT_EQ (currentName(), "COOL PAD");
+    tick();
+    ASSERT_EQ (shownName(), "COOL PAD");
+
+    confirm (*browser().deleteButton);
+    tick();
+    EXPECT_EQ (shownName(), "*COOL PAD");
+
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+
+    // The project reopened: a new instance restores the state, then its editor opens.
+    QuillaroProcessor reopened;
+    reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    reopened.prepareToPlay (48000.0, 512);
+    {
+        Editor reopenedEditor (reopened, std::make_unique<TestDesign>(), std::make_unique<ContainerBuilder>());
+        reopenedEditor.timerCallback();
+        EXPECT_EQ (reopenedEditor.design->header->presetNameButton->getButtonText(), "*COOL PAD");
+    }
+    auto& gainMid = *reopened.parameterState.getParameter ("EQGainMid");
+    EXPECT_NEAR (gainMid.convertFrom0to1 (gainMid.getValue()), -4.0f, 0.05f);
+
+    juce::MemoryBlock savedAgain;
+    reopened.getStateInformation (savedAgain);
+    EXPECT_TRUE (savedAgain == saved);
+}
+
 TEST_F (EditorPresetActions, TheDiceAreUndoneByOneUndoAndRedoneByOneRedo)
 {
     set ("EQGainLow", 2.0f);
@@ -368,6 +402,26 @@ TEST_F (EditorPresetActions, AStarIsWrittenToTheSettingsFileAtOnce)
     QuillaroProcessor other;
     EXPECT_TRUE (presettest::findPreset (other, "COOL PAD", true)->isFavourite);
     EXPECT_FALSE (presettest::findPreset (other, "BRIGHT SWEEP", true)->isFavourite);
+}
+
+// A browser opened before another instance starred a preset still shows it without a star; a
+// star clicked there adds only itself to the settings file.
+TEST_F (EditorPresetActions, AStarInABrowserOpenedEarlierKeepsAnotherInstancesStar)
+{
+    chooseUserPack();
+    {
+        QuillaroProcessor other;
+        presettest::findPreset (other, "BRIGHT SWEEP", true)->setFavourite (true);
+        other.saveFavourites();
+    }
+    ASSERT_FALSE (presettest::findPreset (processor(), "BRIGHT SWEEP", true)->isFavourite);
+
+    clickRow (*browser().presetListBox, 1, true);
+    ASSERT_TRUE (presettest::findPreset (processor(), "COOL PAD", true)->isFavourite);
+
+    QuillaroProcessor next;
+    EXPECT_TRUE (presettest::findPreset (next, "BRIGHT SWEEP", true)->isFavourite);
+    EXPECT_TRUE (presettest::findPreset (next, "COOL PAD", true)->isFavourite);
 }
 
 TEST_F (EditorPresetActions, OpeningTheBrowserRereadsFavouritesAnotherInstanceSaved)

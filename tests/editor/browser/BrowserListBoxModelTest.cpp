@@ -126,6 +126,43 @@ TEST (BrowserItemGlyph, TheUserPackShowsTheEmbeddedImageStretched)
     EXPECT_GT (blue, 150);
 }
 
+// The pictures a paint hands to the renderer; the copies keep each one alive, so a picture decoded
+// anew can never reuse the place of an earlier one.
+struct RecordingRenderer final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void drawImage (const juce::Image& image, const juce::AffineTransform& transform) override
+    {
+        drawn.push_back (image);
+        juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
+    }
+
+    std::vector<juce::Image> drawn;
+};
+
+TEST (BrowserItemGlyph, TheUserPackPictureIsDecodedOnceNotAtEveryPaint)
+{
+    PresetPack user ("USER", PresetPackType::user);
+    juce::Image target (juce::Image::ARGB, 28, 28, true);
+    RecordingRenderer renderer (target);
+
+    // Repainted, and painted by another row's glyph.
+    for (int paint = 0; paint < 3; ++paint)
+    {
+        BrowserItemButton button;
+        button.entry = &user;
+        button.setSize (28, 28);
+        juce::Graphics g (renderer);
+        button.paintEntireComponent (g, false);
+    }
+
+    ASSERT_EQ (renderer.drawn.size(), 3u);
+    EXPECT_EQ (renderer.drawn[0].getWidth(), 480);
+    EXPECT_EQ (renderer.drawn[1].getPixelData(), renderer.drawn[0].getPixelData());
+    EXPECT_EQ (renderer.drawn[2].getPixelData(), renderer.drawn[0].getPixelData());
+}
+
 //==============================================================================
 // Rows
 

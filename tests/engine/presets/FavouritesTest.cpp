@@ -322,7 +322,7 @@ TEST_F (Favourites, MissingOrCorruptSettingsFile)
         juce::MemoryBlock bytes;
     };
     const Case cases[] = {
-        { "garbage", garbage },
+        { "text that is no XML", utf8 ("\x01\x02 neither properties nor XML") },
         { "compressed magic, then garbage", compressedMagicThenGarbage.getMemoryBlock() },
         { "plain magic, a huge count and a key without value", plainMagicHugeCount.getMemoryBlock() },
         { "XML of another kind", juce::MemoryBlock ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"x\"", 40) },
@@ -374,6 +374,14 @@ TEST_F (Favourites, SettingsFileTheParserMustNotSeeIsKeptAside)
 
     const auto padding = juce::String::repeatedString ("<!-- padding -->", 1 << 16);
 
+    // The framework's parser reads a UTF-8 file's bytes as they are, by lead bytes alone.
+    juce::MemoryOutputStream brokenAtTheEnd;
+    brokenAtTheEnd << header << "<PROPERTIES><VALUE name=\"favorites\" val=\"FACTORY/MUD CUT&#10;\"/></PROPERTIES>";
+    brokenAtTheEnd.write ("\xE2\x82", 2);
+    juce::MemoryBlock garbage;
+    for (int i = 0; i < 300; ++i)
+        garbage.append ("\x93\x01\xff\x00", 4);
+
     struct Case
     {
         const char* what;
@@ -389,6 +397,8 @@ TEST_F (Favourites, SettingsFileTheParserMustNotSeeIsKeptAside)
           utf8 ("<!DOCTYPE PROPERTIES SYSTEM \"settings.dtd\"><PROPERTIES><VALUE name=\"favorites\" val=\"&a;\"/></PROPERTIES>") },
         { "a processing instruction inside the root", utf8 (header + "<PROPERTIES><?x?>text</PROPERTIES>") },
         { "larger than any settings file", utf8 (header + "<PROPERTIES>" + padding + "</PROPERTIES>") },
+        { "a UTF-8 sequence broken off at the end", brokenAtTheEnd.getMemoryBlock() },
+        { "garbage that is not UTF-8", garbage },
     };
 
     const auto dtd = settingsFile().getSiblingFile ("settings.dtd");

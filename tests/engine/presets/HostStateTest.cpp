@@ -399,6 +399,82 @@ TEST (HostState, UnmatchedPresetNameIsKeptUntilAnotherPresetIsLoaded)
     }
 }
 
+// Deleting the current user preset leaves its values playing with no preset current. The state
+// says what plays: the deleted preset's name, marked as modified (what the header shows), and the
+// project reopened and saved again gives the same bytes. Loading a preset ends the name; an
+// instance on which no preset was ever current still saves "Default", unmodified.
+TEST (HostState, AfterTheCurrentUserPresetIsDeletedTheStateNamesItModified)
+{
+    struct RemovedUserFolder
+    {
+        RemovedUserFolder() { PluginProcessor::getUserPresetFolder().deleteRecursively(); }
+        ~RemovedUserFolder() { PluginProcessor::getUserPresetFolder().deleteRecursively(); }
+    } userFolder;
+
+    for (bool justSaved : { true, false })
+    {
+        SCOPED_TRACE (justSaved ? "deleted right after saving it" : "deleted after loading it");
+        QuillaroProcessor processor;
+        prepare (processor);
+        setValue (processor, "EQGainLow", -20.0f);
+        ASSERT_TRUE (processor.saveUserPreset ("Cool Pad", {}).wasOk());
+        if (! justSaved)
+        {
+            ASSERT_TRUE (processor.selectPresetByName ("DEFAULT", true));
+            ASSERT_TRUE (processor.selectPresetByName ("Cool Pad", true));
+        }
+        ASSERT_NE (processor.currentPreset, nullptr);
+        ASSERT_EQ (processor.currentPreset->name, "COOL PAD");
+        ASSERT_FALSE (processor.presetModified);
+        processor.presetStateChanged = false;
+
+        ASSERT_TRUE (processor.deleteUserPreset (processor.currentPreset));
+        EXPECT_EQ (processor.currentPreset, nullptr);
+        EXPECT_TRUE (processor.presetModified);
+        EXPECT_TRUE (processor.presetStateChanged) << "the header redraws its name";
+
+        auto xml = savedXml (processor);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("PresetName"), "COOL PAD");
+        EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "1");
+
+        // Edits keep the name.
+        setValue (processor, "EQGainMid", 1.0f);
+        const auto block = save (processor);
+        EXPECT_EQ (juce::parseXML (decode (block).text)->getStringAttribute ("PresetName"), "COOL PAD");
+
+        // The project reopened (restored before or after the first preparation) and saved
+        // again: the same bytes, the values still playing, marked as modified.
+        for (bool prepareFirst : { false, true })
+        {
+            SCOPED_TRACE (prepareFirst ? "restored after the first prepare" : "restored before the first prepare");
+            QuillaroProcessor restored;
+            if (prepareFirst)
+                prepare (restored);
+            restore (restored, block);
+            if (! prepareFirst)
+                prepare (restored);
+
+            EXPECT_FALSE (restored.restoredPresetFound);
+            EXPECT_TRUE (restored.presetModified);
+            EXPECT_NEAR (valueOf (restored, "EQGainLow"), -20.0f, 0.05f);
+            EXPECT_NEAR (valueOf (restored, "EQGainMid"), 1.0f, 0.05f);
+            EXPECT_TRUE (save (restored) == block);
+        }
+
+        // A loaded preset ends it.
+        ASSERT_TRUE (processor.selectPresetByName ("Smile Curve", true));
+        xml = savedXml (processor);
+        EXPECT_EQ (xml->getStringAttribute ("PresetName"), "SMILE CURVE");
+        EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "0");
+    }
+
+    QuillaroProcessor neverPrepared;
+    const auto xml = savedXml (neverPrepared);
+    EXPECT_EQ (xml->getStringAttribute ("PresetName"), "Default");
+    EXPECT_EQ (xml->getStringAttribute ("HasPresetBeenModified"), "0");
+}
+
 TEST (HostState, RestoredFlagAndSelectionOfANamedPreset)
 {
     QuillaroProcessor source;

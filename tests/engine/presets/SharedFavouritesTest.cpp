@@ -1,0 +1,291 @@
+#include "product/QuillaroProcessor.h"
+#include "support/ProcessorTestSupport.h"
+#include "tests/engine/presets/UserPresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <thread>
+#include <vector>
+
+// Instances share the settings file: in one process (one host, several instances, on the message
+// thread or on host threads) and across processes (hosts that run plug-ins in processes of their
+// own). Each instance's view of the favourites goes out of date as soon as another one stars or
+// unstars a preset; what it changes must reach the file without undoing the others' changes.
+
+namespace
+{
+using Names = std::set<juce::String>;
+
+Preset* presetNamed (PluginProcessor& processor, const juce::String& name)
+{
+    for (auto* preset : processor.presets)
+        if (preset->name == name)
+            return preset;
+    ADD_FAILURE() << "no preset " << name;
+    return nullptr;
+}
+
+// A star clicked in an instance's browser: the flag, then the save.
+void star (PluginProcessor& processor, const juce::String& name, bool on = true)
+{
+    presetNamed (processor, name)->setFavourite (on);
+    processor.saveFavourites();
+}
+
+void unstar (PluginProcessor& processor, const juce::String& name)
+{
+    star (processor, name, false);
+}
+
+Names favouriteNames (PluginProcessor& processor)
+{
+    Names names;
+    for (auto* preset : processor.presets)
+        if (preset->isFavourite)
+            names.insert (preset->name);
+    return names;
+}
+
+// What an instance made now finds.
+Names favouritesOfANewInstance()
+{
+    QuillaroProcessor fresh;
+    return favouriteNames (fresh);
+}
+
+// The factory presets in list order, every other one from the first or the second: two sets of
+// names that share none (the tests run without user presets).
+std::vector<juce::String> share (int which, int count)
+{
+    QuillaroProcessor reader;
+    std::vector<juce::String> names;
+    for (size_t i = 1 + static_cast<size_t> (which); i < reader.presets.size() && static_cast<int> (names.size()) < count; i += 2)
+        names.push_back (reader.presets[i]->name);
+    return names;
+}
+
+// No settings file and no user presets.
+void clearSettings()
+{
+    PluginProcessor::getUserPresetFolder().deleteRecursively();
+    const auto file = PluginProcessor::getSettingsFileLocation();
+    file.deleteFile();
+    for (const auto& kept : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".corrupt*"))
+        kept.deleteFile();
+}
+
+// The "favorites" text on disk, as another program reads it.
+juce::String favouritesOnDisk()
+{
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    return juce::PropertiesFile (PluginProcessor::getSettingsFileLocation(), options).getValue ("favorites");
+}
+
+void writeFavouritesOnDisk (const juce::String& text)
+{
+    juce::PropertiesFile::Options options;
+    options.millisecondsBeforeSaving = -1;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    juce::PropertiesFile file (PluginProcessor::getSettingsFileLocation(), options);
+    file.setValue ("favorites", text);
+    ASSERT_TRUE (file.save());
+}
+
+class SharedFavourites : public ::testing::Test
+{
+protected:
+    void SetUp() override { clearSettings(); }
+    void TearDown() override { clearSettings(); }
+};
+} // namespace
+
+TEST_F (SharedFavourites, StarsFromTwoInstancesInTurnKeepEachOther)
+{
+    QuillaroProcessor first, second;
+
+    // The second instance has not seen the first one's star.
+    star (first, "SMILE CURVE");
+    star (second, "KILL LOW");
+    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "KILL LOW", "SMILE CURVE" }));
+
+    // The second one sees SMILE CURVE (its browser opens), then the first one unstars it: the
+    // second one's next star does not bring it back.
+    second.loadFavourites();
+    ASSERT_TRUE (presetNamed (second, "SMILE CURVE")->isFavourite);
+    unstar (first, "SMILE CURVE");
+    star (second, "MUD CUT");
+    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "KILL LOW", "MUD CUT" }));
+
+    // Unstarring in an instance that has not seen a newer star keeps that star.
+    star (first, "AIR LIFT");
+    unstar (second, "KILL LOW");
+    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "AIR LIFT", "MUD CUT" }));
+
+    // Starring what another instance starred meanwhile, and unstarring what it unstarred, changes
+    // nothing more.
+    unstar (first, "MUD CUT");
+    star (second, "AIR LIFT");
+    unstar (second, "MUD CUT");
+    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "AIR LIFT" }));
+}
+
+// The destructor saves what this instance changed and has not saved yet, and the first audio block
+// reloads the file: neither writes an older view over another instance's change.
+TEST_F (SharedFavourites, DestructionAndTheFirstAudioBlockKeepAnotherInstancesChanges)
+{
+    QuillaroProcessor other;
+    star (other, "KILL LOW");
+    {
+        QuillaroProcessor leaving;
+        star (other, "SMILE CURVE");
+        unstar (other, "KILL LOW");
+
+        // Marked, not saved, when the host deletes the instance.
+        presetNamed (leaving, "MUD CUT")->setFavourite (true);
+    }
+    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "MUD CUT", "SMILE CURVE" }));
+
+    QuillaroProcessor playing;
+    playing.prepareToPlay (48000.0, 512);
+    star (other, "AIR LIFT");
+
+    juce::AudioBuffer<float> buffer (testsupport::hostBufferChannels (playing), 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    playing.processBlock (buffer, midi);
+    playing.performFirstBlockBookkeeping();
+    EXPECT_EQ (favouriteNames (playing), Names ({ "AIR LIFT", "MUD CUT", "SMILE CURVE" }));
+
+    // Changed after the reload, by the other instance and then by this one.
+    unstar (other, "AIR LIFT");
+    star (playing, "KILL MID");
+    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "KILL MID", "MUD CUT", "SMILE CURVE" }));
+}
+
+// A star leaves the lines this instance cannot know about (a user preset another instance saved
+// since this one read the folder, a pack it does not hold) and drops the lines that name nothing
+// any more, as a save always did.
+TEST_F (SharedFavourites, AStarKeepsLinesOfPresetsOthersListAndDropsLinesThatNameNothing)
+{
+    QuillaroProcessor stale;
+    presettest::writeUserFile ("Fresh.eq3prs", presettest::presetText());
+    writeFavouritesOnDisk ("USER/FRESH\nUSER/GONE\nFACTORY/GONE FOR GOOD\nOTHER PACK/SOMETHING\nno slash\nFACTORY/A/B\n");
+
+    star (stale, "MUD CUT");
+    EXPECT_EQ (favouritesOnDisk(), "FACTORY/MUD CUT\nUSER/FRESH\nOTHER PACK/SOMETHING\n");
+}
+
+// Instances used from host threads of their own save at the same time.
+TEST_F (SharedFavourites, InstancesSavingOnTwoThreadsAtOnceKeepEveryStar)
+{
+    const std::vector<std::vector<juce::String>> shares { share (0, 12), share (1, 12) };
+    QuillaroProcessor first, second;
+    QuillaroProcessor* instances[] = { &first, &second };
+
+    std::atomic<int> ready { 0 };
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < 2; ++i)
+    {
+        threads.emplace_back ([&, i]
+        {
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            for (const auto& name : shares[i])
+                star (*instances[i], name);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+
+    Names expected;
+    for (const auto& names : shares)
+        expected.insert (names.begin(), names.end());
+    EXPECT_EQ (favouritesOfANewInstance(), expected);
+}
+
+//==============================================================================
+// Two processes on one home folder. The test program starts itself twice more, each time running
+// only the step below, which stars its own share of presets; both wait for each other after they
+// read the favourites, so each one's view is out of date for all of the other one's stars.
+
+namespace
+{
+const char* const shareVariable = "QUILLARO_FAVOURITES_SHARE";
+const char* const meetingVariable = "QUILLARO_FAVOURITES_MEETING";
+constexpr int presetsPerProcess = 10;
+
+juce::String environment (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? juce::String (value) : juce::String();
+}
+} // namespace
+
+// Run only by the test below, in a process of its own.
+TEST (SharedFavouritesProcess, DISABLED_StarsItsShare)
+{
+    const auto which = environment (shareVariable);
+    const auto meeting = juce::File (environment (meetingVariable));
+    ASSERT_TRUE (which == "0" || which == "1");
+    ASSERT_TRUE (meeting.isDirectory());
+
+    const auto names = share (which.getIntValue(), presetsPerProcess);
+    QuillaroProcessor processor;
+
+    ASSERT_TRUE (meeting.getChildFile ("ready-" + which).create());
+    const auto other = meeting.getChildFile (which == "0" ? "ready-1" : "ready-0");
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    while (! other.exists() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    ASSERT_TRUE (other.exists()) << "the other process never came";
+
+    for (const auto& name : names)
+        star (processor, name);
+}
+
+TEST_F (SharedFavourites, TwoProcessesStarringInTurnKeepEveryStar)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto meeting = home.getChildFile ("favourites-meeting");
+    ASSERT_TRUE (meeting.deleteRecursively());
+    ASSERT_TRUE (meeting.createDirectory());
+
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::ChildProcess processes[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        // Through env: this process's own environment stays untouched while other threads run.
+        const juce::StringArray command { "env",
+                                          "QUILLARO_TEST_HOME=" + home.getFullPathName(),
+                                          juce::String (shareVariable) + "=" + juce::String (i),
+                                          juce::String (meetingVariable) + "=" + meeting.getFullPathName(),
+                                          program,
+                                          "--gtest_filter=SharedFavouritesProcess.DISABLED_StarsItsShare",
+                                          "--gtest_also_run_disabled_tests" };
+        ASSERT_TRUE (processes[i].start (command));
+    }
+
+    for (auto& process : processes)
+    {
+        // Generous: a hang fails here, not a slow machine.
+        const bool finished = process.waitForProcessToFinish (300000);
+        if (! finished)
+            process.kill();
+        const auto output = process.readAllProcessOutput();
+        EXPECT_TRUE (finished) << output;
+        EXPECT_EQ (process.getExitCode(), 0u) << output;
+    }
+
+    Names expected;
+    for (int i = 0; i < 2; ++i)
+        for (const auto& name : share (i, presetsPerProcess))
+            expected.insert (name);
+    ASSERT_EQ (expected.size(), 2u * presetsPerProcess);
+    EXPECT_EQ (favouritesOfANewInstance(), expected);
+    meeting.deleteRecursively();
+}
