@@ -32,8 +32,8 @@ quillaro_add_layer(quillaro_product product quillaro_editor)
 set(QUILLARO_LAYERS quillaro_engine quillaro_toolkit quillaro_widgets quillaro_builder quillaro_editor
     quillaro_product)
 
-# The plug-in's entry function is compiled into the plug-in target only, so the tests can link the
-# product without a second createPluginFilter.
+# The plug-in's entry function is compiled into the plug-in target and the test programs, not into
+# the product library, so no target that links the product gets a second createPluginFilter.
 set(QUILLARO_PLUGIN_SOURCES ${PROJECT_SOURCE_DIR}/product/PluginEntry.cpp)
 
 # Each layer below the product is also linked on its own, whole, as a shared object that must

@@ -2,10 +2,8 @@
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    // A VST3 host builds the processor on its own thread while the module's message thread is
-    // already running timers, and the parameter state starts one before it has added its
-    // parameters: that thread waits until the processor is whole. On the message thread itself
-    // (the standalone app, or a host that runs the module's messages) this costs nothing.
-    const juce::MessageManagerLock messageThreadWaits;
+    // Built on whatever thread the host calls from, without waiting for the message thread: a
+    // host whose UI thread runs the module's messages may be waiting for this very call. The
+    // processor keeps the message thread's timers away from its parameter state while building it.
     return new QuillaroProcessor();
 }

@@ -370,9 +370,10 @@ bool PluginProcessor::loadPreset (int index, bool fromFilteredList)
     if (item == currentPreset)
         return false;
 
-    // replaceState holds the parameter state's own lock while it swaps the tree.
+    // replaceState swaps the tree and clears the undo history inside the parameter state's own
+    // lock, the one the state's timer holds while it records changed values in the history; a
+    // host thread's first prepareToPlay loads the default preset here while that timer runs.
     parameterState.replaceState (item->state.createCopy());
-    undoManager.clearUndoHistory();
 
     presetModified = false;
     presetStateChanged = true;

@@ -25,6 +25,8 @@ PluginProcessor::PluginProcessor (DSPKernel* dspKernel,
       factoryPresetData (presetArchive),
       factoryPresetSize (presetArchiveSize)
 {
+    parameterStateGate.open();
+
     startTime = juce::Time::getMillisecondCounterHiRes() * 10.0;
 
     userPack = new PresetPack ("USER", PresetPackType::user);

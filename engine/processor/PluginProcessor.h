@@ -4,6 +4,7 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "engine/presets/Preset.h"
+#include "engine/processor/TimerCallbackGate.h"
 
 #include <atomic>
 #include <memory>
@@ -122,6 +123,13 @@ public:
     PresetParser* presetParser = nullptr;
     std::string presetFileExtension;
 
+private:
+    // Closed while the parameter state is built, which starts its timer before it adds its
+    // parameters: a host may build the processor on a thread of its own while the message thread
+    // runs timers. Opened where the constructor's body begins.
+    TimerCallbackGate parameterStateGate;
+
+public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameterState;
     juce::ValueTree initialState;

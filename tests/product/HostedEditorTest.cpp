@@ -4,8 +4,10 @@
 #include "support/ImageTestSupport.h"
 #include "support/XDisplay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 // The built VST3 module's editor as a host opens it through the framework's own VST3 hosting:
@@ -74,6 +76,39 @@ struct HostWindow
 
     juce::Component window;
 };
+
+// Runs the messages until a call queued now, behind everything queued so far, has run.
+void runQueuedCalls()
+{
+    auto ran = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([ran] { ran->store (true); });
+    EXPECT_TRUE (runMessagesUntil ([&ran] { return ran->load(); }));
+}
+
+// The framework's window embedding answers each ConfigureNotify of the plug-in's window with a
+// call to itself that it queues on the message thread, holding its own address (XEmbedComponent),
+// so the hosted editor, which owns the embedding, may go only once those calls have run; and a
+// resize the plug-in's view asks for arrives in several steps. Settled: the plug-in's window has
+// the editor's size on the X server, and both stay so while queued calls run through twice (the
+// first round reads the X events on their way, the second runs the calls they queued).
+void waitUntilTheEmbeddedViewSettles (HostWindow& host, const juce::AudioProcessorEditor& editor)
+{
+    auto* peer = host.window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto settled = [&] {
+        const std::pair<int, int> size { editor.getWidth(), editor.getHeight() };
+        const auto windowsHaveIt = [&] {
+            const auto sizes = xGrandchildWindowSizes (peer->getNativeHandle());
+            return ! sizes.empty() && std::all_of (sizes.begin(), sizes.end(), [&size] (const auto& s) { return s == size; });
+        };
+        if (! windowsHaveIt())
+            return false;
+        runQueuedCalls();
+        runQueuedCalls();
+        return windowsHaveIt() && size == std::make_pair (editor.getWidth(), editor.getHeight());
+    };
+    EXPECT_TRUE (runMessagesUntil (settled)) << "the plug-in's window did not settle at the editor's size";
+}
 
 const juce::Colour background { 0xff1d1d1d };
 
@@ -149,6 +184,7 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
         dragOnScreen ({ host.window.getX() + 845, host.window.getY() + 385 },
                       { host.window.getX() + 1015, host.window.getY() + 465 });
         runMessagesUntil ([&] { return editor->getWidth() > 850; });
+        waitUntilTheEmbeddedViewSettles (host, *editor);
         EXPECT_GT (editor->getWidth(), 850);
         resizedTo = editor->getBounds().withZeroOrigin();
         EXPECT_NEAR (static_cast<double> (resizedTo.getWidth()) / resizedTo.getHeight(), 850.0 / 390.0, 0.01);
@@ -178,6 +214,7 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
         EXPECT_TRUE (pixelIs (image, at (578), top, juce::Colour (77, 66, 23), 4)) << "LFO B's gradient";
         EXPECT_TRUE (pixelIs (image, at (137), top - 2, background)) << "the header band";
         // The plug-in's view goes while the host's window is still there, as hosts do it.
+        waitUntilTheEmbeddedViewSettles (host, *editor);
         editor.reset();
     }
 

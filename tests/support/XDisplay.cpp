@@ -190,4 +190,37 @@ std::vector<unsigned int> readXWindowPixels (void* nativeWindow, int width, int 
     XDestroyImage (image);
     return pixels;
 }
+
+namespace
+{
+std::vector<::Window> childrenOf (::Window window)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<::Window> result;
+    if (XQueryTree (keptDisplay, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+        result.assign (children, children + count);
+    if (children != nullptr)
+        XFree (children);
+    return result;
+}
+} // namespace
+
+std::vector<std::pair<int, int>> xGrandchildWindowSizes (void* nativeWindow)
+{
+    std::vector<std::pair<int, int>> sizes;
+    if (keptDisplay == nullptr)
+        return sizes;
+
+    for (auto child : childrenOf (reinterpret_cast<::Window> (nativeWindow)))
+    {
+        for (auto grandchild : childrenOf (child))
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes (keptDisplay, grandchild, &attributes) != 0)
+                sizes.emplace_back (attributes.width, attributes.height);
+        }
+    }
+    return sizes;
+}
 } // namespace testsupport

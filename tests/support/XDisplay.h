@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace testsupport
@@ -49,4 +50,9 @@ void nudgeXWindow (void* nativeWindow);
 // empty when the window cannot be read (unmapped, or no display). The window must be on screen
 // and not covered by another.
 std::vector<unsigned int> readXWindowPixels (void* nativeWindow, int width, int height);
+
+// The sizes (width, height) the X server has for the windows two levels below a window (an X
+// window id): for a host's window around a plug-in's view, the plug-in's own windows inside the
+// framework's embedding window. Empty without a display.
+std::vector<std::pair<int, int>> xGrandchildWindowSizes (void* nativeWindow);
 } // namespace testsupport
