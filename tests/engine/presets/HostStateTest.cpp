@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -75,6 +76,27 @@ void prepare (juce::AudioProcessor& processor, double sampleRate = 48000.0, int 
 {
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
+}
+
+// A project reopened, as hosts do it: the state restored into a new instance before its first
+// preparation, and then into another after it. check sees each; beforeRestore, when given, the
+// instance just before its restore.
+void forEachRestoreOrder (const juce::MemoryBlock& block, const std::function<void (QuillaroProcessor&)>& check,
+                          const std::function<void (QuillaroProcessor&)>& beforeRestore = {})
+{
+    for (bool prepareFirst : { false, true })
+    {
+        SCOPED_TRACE (prepareFirst ? "restored after the first prepare" : "restored before the first prepare");
+        QuillaroProcessor processor;
+        if (prepareFirst)
+            prepare (processor);
+        if (beforeRestore)
+            beforeRestore (processor);
+        restore (processor, block);
+        if (! prepareFirst)
+            prepare (processor);
+        check (processor);
+    }
 }
 
 void runBlock (juce::AudioProcessor& processor, int numSamples = 512)
@@ -283,16 +305,8 @@ TEST (HostState, RoundTripKeepsEveryParameterTheNameAndTheFlag)
     ASSERT_TRUE (source.presetModified);
     const auto block = save (source);
 
-    for (bool prepareFirst : { false, true })
+    forEachRestoreOrder (block, [&] (QuillaroProcessor& target)
     {
-        SCOPED_TRACE (prepareFirst ? "restored after the first prepare" : "restored before the first prepare");
-        QuillaroProcessor target;
-        if (prepareFirst)
-            prepare (target);
-        restore (target, block);
-        if (! prepareFirst)
-            prepare (target);
-
         EXPECT_EQ (allValues (target), expected);
         ASSERT_NE (target.currentPreset, nullptr);
         EXPECT_EQ (target.currentPreset->name, "WIDE MID SWIRL");
@@ -302,7 +316,7 @@ TEST (HostState, RoundTripKeepsEveryParameterTheNameAndTheFlag)
 
         // Saved again, the same bytes.
         EXPECT_TRUE (save (target) == block);
-    }
+    });
 }
 
 // A host may restore before it first prepares: the restored values, not the default preset's,
@@ -348,17 +362,9 @@ TEST (HostState, UnmatchedPresetNameIsKeptUntilAnotherPresetIsLoaded)
 {
     const auto block = makeBlock (stateText ({ { "EQGainLow", "-3" } }, "Lost Sweep", "1"));
 
-    for (bool prepareFirst : { true, false })
+    Preset* before = nullptr;
+    forEachRestoreOrder (block, [&] (QuillaroProcessor& processor)
     {
-        SCOPED_TRACE (prepareFirst ? "restored after the first prepare" : "restored before the first prepare");
-        QuillaroProcessor processor;
-        if (prepareFirst)
-            prepare (processor);
-        auto* before = processor.currentPreset;
-        restore (processor, block);
-        if (! prepareFirst)
-            prepare (processor);
-
         EXPECT_FALSE (processor.restoredPresetFound);
         EXPECT_TRUE (processor.stateRestored);
         EXPECT_EQ (processor.restoredPresetName, "Lost Sweep");
@@ -396,7 +402,7 @@ TEST (HostState, UnmatchedPresetNameIsKeptUntilAnotherPresetIsLoaded)
         ASSERT_TRUE (processor.loadPreset (0, false));
         EXPECT_EQ (savedXml (processor)->getStringAttribute ("PresetName"), "DEFAULT");
         EXPECT_NEAR (valueOf (processor, "EQGainLow"), 0.0f, 0.05f);
-    }
+    }, [&] (QuillaroProcessor& processor) { before = processor.currentPreset; });
 }
 
 // Deleting the current user preset leaves its values playing with no preset current. The state
@@ -445,22 +451,14 @@ TEST (HostState, AfterTheCurrentUserPresetIsDeletedTheStateNamesItModified)
 
         // The project reopened (restored before or after the first preparation) and saved
         // again: the same bytes, the values still playing, marked as modified.
-        for (bool prepareFirst : { false, true })
+        forEachRestoreOrder (block, [&] (QuillaroProcessor& restored)
         {
-            SCOPED_TRACE (prepareFirst ? "restored after the first prepare" : "restored before the first prepare");
-            QuillaroProcessor restored;
-            if (prepareFirst)
-                prepare (restored);
-            restore (restored, block);
-            if (! prepareFirst)
-                prepare (restored);
-
             EXPECT_FALSE (restored.restoredPresetFound);
             EXPECT_TRUE (restored.presetModified);
             EXPECT_NEAR (valueOf (restored, "EQGainLow"), -20.0f, 0.05f);
             EXPECT_NEAR (valueOf (restored, "EQGainMid"), 1.0f, 0.05f);
             EXPECT_TRUE (save (restored) == block);
-        }
+        });
 
         // A loaded preset ends it.
         ASSERT_TRUE (processor.selectPresetByName ("Smile Curve", true));
