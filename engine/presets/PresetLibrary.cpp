@@ -8,6 +8,7 @@
 #include <QuillaroBinaryData.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -16,6 +17,19 @@ juce::String withoutExtension (const juce::String& fileName, const std::string& 
 {
     const int cut = static_cast<int> (extension.size()) + 1;
     return fileName.length() > cut ? fileName.dropLastCharacters (cut) : juce::String();
+}
+
+// The preset name the user folder's scan gives a file, before it reads it; none for a file the
+// scan skips unread. An empty file is no preset; skipping it unopened also keeps a pipe or a
+// device under a preset's name from blocking the scan.
+std::optional<juce::String> userPresetNameOf (const juce::DirectoryEntry& entry, const std::string& extension)
+{
+    const auto fileName = entry.getFile().getFileName();
+    if (! extension.empty() && ! fileName.contains (juce::String (extension)))
+        return std::nullopt;
+    if (entry.getFileSize() <= 0)
+        return std::nullopt;
+    return withoutExtension (fileName, extension).toUpperCase();
 }
 
 juce::String afterFirstSlash (const juce::String& text)
@@ -172,27 +186,20 @@ void PluginProcessor::rescanUserPresets()
     const auto folder = getUserPresetFolder();
     if (folder.isDirectory() || folder.createDirectory())
     {
-        const juce::String extension (presetFileExtension);
         for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
         {
+            const auto presetName = userPresetNameOf (entry, presetFileExtension);
+            if (! presetName)
+                continue;
+
             const auto file = entry.getFile();
-            const auto fileName = file.getFileName();
-            if (extension.isNotEmpty() && ! fileName.contains (extension))
-                continue;
-
-            // An empty file is no preset; skipping it unopened also keeps a pipe or a device
-            // under a preset's name from blocking the scan.
-            if (entry.getFileSize() <= 0)
-                continue;
-
             const auto text = readPresetText (file);
             auto xml = text ? parsePresetText (*text) : nullptr;
             if (xml == nullptr || xml->getFirstChildElement() == nullptr)
                 continue;
 
-            const auto presetName = withoutExtension (fileName, presetFileExtension).toUpperCase();
             auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
-            auto* preset = new Preset (presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
+            auto* preset = new Preset (*presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
             preset->file = file;
             scanned.push_back (preset);
         }
@@ -235,14 +242,9 @@ bool PluginProcessor::userPresetFileExists (const juce::String& presetName) cons
     if (! folder.isDirectory())
         return false;
 
-    const juce::String extension (presetFileExtension);
     for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-    {
-        const auto fileName = entry.getFile().getFileName();
-        if ((extension.isEmpty() || fileName.contains (extension))
-            && withoutExtension (fileName, presetFileExtension).toUpperCase() == presetName)
+        if (userPresetNameOf (entry, presetFileExtension) == presetName)
             return true;
-    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/HostedPlugin.h"
 #include "support/ImageTestSupport.h"
+#include "support/WindowHarness.h"
 #include "support/XDisplay.h"
 
 #include <algorithm>
@@ -77,14 +78,6 @@ struct HostWindow
     juce::Component window;
 };
 
-// Runs the messages until a call queued now, behind everything queued so far, has run.
-void runQueuedCalls()
-{
-    auto ran = std::make_shared<std::atomic<bool>> (false);
-    juce::MessageManager::callAsync ([ran] { ran->store (true); });
-    EXPECT_TRUE (runMessagesUntil ([&ran] { return ran->load(); }));
-}
-
 // The framework's window embedding answers each ConfigureNotify of the plug-in's window with a
 // call to itself that it queues on the message thread, holding its own address (XEmbedComponent),
 // so the hosted editor, which owns the embedding, may go only once those calls have run; and a
@@ -103,8 +96,8 @@ void waitUntilTheEmbeddedViewSettles (HostWindow& host, const juce::AudioProcess
         };
         if (! windowsHaveIt())
             return false;
-        runQueuedCalls();
-        runQueuedCalls();
+        dispatchPendingMessages();
+        dispatchPendingMessages();
         return windowsHaveIt() && size == std::make_pair (editor.getWidth(), editor.getHeight());
     };
     EXPECT_TRUE (runMessagesUntil (settled)) << "the plug-in's window did not settle at the editor's size";

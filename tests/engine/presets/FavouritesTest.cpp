@@ -1,5 +1,6 @@
 #include "product/QuillaroProcessor.h"
 #include "engine/presets/PresetParser.h"
+#include "tests/engine/presets/FavouritesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,41 +9,7 @@
 
 namespace
 {
-// The settings file as another program (or another instance) sees it on disk.
-juce::PropertiesFile::Options settingsOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.applicationName = "ORVANE Quillaro";
-    options.filenameSuffix = ".settings";
-    options.folderName = "ORVANE/ORVANE Quillaro";
-    options.osxLibrarySubFolder = "Application Support";
-    options.millisecondsBeforeSaving = -1;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    return options;
-}
-
-juce::File settingsFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile (".config/ORVANE/ORVANE Quillaro/ORVANE Quillaro.settings");
-}
-
-// The "favorites" text read back from disk by a fresh properties object; nothing when the file
-// or the key is missing.
-std::optional<juce::String> favouritesOnDisk()
-{
-    juce::PropertiesFile file (settingsFile(), settingsOptions());
-    if (! file.containsKey ("favorites"))
-        return std::nullopt;
-    return file.getValue ("favorites");
-}
-
-void writeFavouritesOnDisk (const juce::String& text)
-{
-    juce::PropertiesFile file (settingsFile(), settingsOptions());
-    file.setValue ("favorites", text);
-    ASSERT_TRUE (file.save());
-}
+using namespace favouritestest;
 
 Preset* presetNamed (PluginProcessor& processor, const juce::String& name, bool user = false)
 {
@@ -53,8 +20,6 @@ Preset* presetNamed (PluginProcessor& processor, const juce::String& name, bool 
 }
 
 using Names = std::vector<juce::String>;
-
-std::vector<juce::File> keptAside();
 
 Names favouriteNames (PluginProcessor& processor)
 {
@@ -93,28 +58,9 @@ void writeUserPreset (const juce::String& name)
 class Favourites : public ::testing::Test
 {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
-
-    static void clear()
-    {
-        settingsFile().deleteFile();
-        for (const auto& kept : keptAside())
-            kept.deleteFile();
-        PluginProcessor::getUserPresetFolder().deleteRecursively();
-    }
+    void SetUp() override { clearFavouritesFiles(); }
+    void TearDown() override { clearFavouritesFiles(); }
 };
-
-// Everything beside the settings file whose name starts with the settings file's name, in name
-// order: where a refused file is kept.
-std::vector<juce::File> keptAside()
-{
-    const auto found = settingsFile().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false,
-                                                                           settingsFile().getFileName() + "?*");
-    std::vector<juce::File> files (found.begin(), found.end());
-    std::sort (files.begin(), files.end());
-    return files;
-}
 
 juce::MemoryBlock contentOf (const juce::File& file)
 {
@@ -406,7 +352,7 @@ TEST_F (Favourites, SettingsFileTheParserMustNotSeeIsKeptAside)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        clear();
+        clearFavouritesFiles();
         writeSettingsBytes (c.bytes);
         ASSERT_TRUE (dtd.replaceWithText ("<!ENTITY a \"&a;&a;\">"));
         const auto kept = settingsFile().getSiblingFile (settingsFile().getFileName() + ".corrupt");
@@ -428,7 +374,7 @@ TEST_F (Favourites, SettingsFileTheParserMustNotSeeIsKeptAside)
 
     // One that appears while an instance runs is caught at its next load (as when the browser
     // opens), and an older kept file is not replaced.
-    clear();
+    clearFavouritesFiles();
     QuillaroProcessor processor;
     writeFavouritesOnDisk ("FACTORY/MUD CUT\n");
     processor.loadFavourites();

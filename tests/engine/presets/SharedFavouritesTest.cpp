@@ -1,5 +1,6 @@
 #include "product/QuillaroProcessor.h"
 #include "support/ProcessorTestSupport.h"
+#include "tests/engine/presets/FavouritesTestSupport.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,14 @@
 
 namespace
 {
+using namespace favouritestest;
 using Names = std::set<juce::String>;
 
 Preset* presetNamed (PluginProcessor& processor, const juce::String& name)
 {
-    for (auto* preset : processor.presets)
-        if (preset->name == name)
-            return preset;
-    ADD_FAILURE() << "no preset " << name;
-    return nullptr;
+    auto* preset = presettest::findPreset (processor, name, false);
+    EXPECT_NE (preset, nullptr) << "no preset " << name;
+    return preset;
 }
 
 // A star clicked in an instance's browser: the flag, then the save.
@@ -66,40 +66,11 @@ std::vector<juce::String> share (int which, int count)
     return names;
 }
 
-// No settings file and no user presets.
-void clearSettings()
-{
-    PluginProcessor::getUserPresetFolder().deleteRecursively();
-    const auto file = PluginProcessor::getSettingsFileLocation();
-    file.deleteFile();
-    for (const auto& kept : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".corrupt*"))
-        kept.deleteFile();
-}
-
-// The "favorites" text on disk, as another program reads it.
-juce::String favouritesOnDisk()
-{
-    juce::PropertiesFile::Options options;
-    options.millisecondsBeforeSaving = -1;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    return juce::PropertiesFile (PluginProcessor::getSettingsFileLocation(), options).getValue ("favorites");
-}
-
-void writeFavouritesOnDisk (const juce::String& text)
-{
-    juce::PropertiesFile::Options options;
-    options.millisecondsBeforeSaving = -1;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    juce::PropertiesFile file (PluginProcessor::getSettingsFileLocation(), options);
-    file.setValue ("favorites", text);
-    ASSERT_TRUE (file.save());
-}
-
 class SharedFavourites : public ::testing::Test
 {
 protected:
-    void SetUp() override { clearSettings(); }
-    void TearDown() override { clearSettings(); }
+    void SetUp() override { clearFavouritesFiles(); }
+    void TearDown() override { clearFavouritesFiles(); }
 };
 } // namespace
 
