@@ -1,6 +1,7 @@
 #include "editor/header/PluginHeader.h"
 #include "product/QuillaroEditor.h"
 #include "product/QuillaroProcessor.h"
+#include "toolkit/platform/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,9 +166,28 @@ void editorMeterFrame (benchmark::State& state)
     state.counters["browser"] = static_cast<double> (state.range (0));
     state.counters["repainted_px"] = pixels / static_cast<double> (std::max<benchmark::IterationCount> (1, state.iterations()));
 }
+
+// One look of the queued-events pump at Xlib's queue while it is empty, as every 20 ms while an
+// editor is open; in nanoseconds. Needs an X display, where the framework opens its connection.
+void editorQueuedEventsLook (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    // Asking for the screens opens the framework's X connection.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("no X display");
+        return;
+    }
+    windowSystem::handleQueuedEvents();
+    bool queued = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize (queued = windowSystem::hasQueuedEvents());
+    state.counters["queued"] = queued ? 1.0 : 0.0;
+}
 } // namespace
 
 BENCHMARK (editorFullRepaint)->Arg (850)->Arg (1275)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorIdleTick)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorTickWithLfosRunning)->Unit (benchmark::kMicrosecond);
 BENCHMARK (editorMeterFrame)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorQueuedEventsLook);

@@ -10,6 +10,7 @@
 #include "toolkit/controls/DropdownListContainer.h"
 #include "toolkit/controls/KeepsKeyboardFocus.h"
 #include "toolkit/controls/UIContainer.h"
+#include "toolkit/platform/WindowSystem.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIColours.h"
 #include "toolkit/style/UIMetrics.h"
@@ -346,23 +347,21 @@ void Editor::resized()
     }
 }
 
-namespace
-{
-// Whether what a tick changes could be seen: not while the editor (or a parent) is hidden or its
-// window is minimised. An editor in no window at all (drawn into an image) counts as shown.
-bool isOnScreen (const juce::Component& editor)
-{
-    return editor.getPeer() == nullptr || editor.isShowing();
-}
-} // namespace
-
 void Editor::timerCallback()
 {
     // Nothing is polled or repainted off screen; the flags and values wait, and the first tick
     // once shown catches up.
-    if (! isOnScreen (*this))
-        return;
+    if (onScreen.isOnScreen())
+        tick();
 
+    // Input that Xlib read while this tick waited for the X server is handled now, not when the
+    // next event arrives. Nothing may follow: an event handled here may close the editor.
+    if (onScreen.askedWindowSystem())
+        windowSystem::handleQueuedEvents();
+}
+
+void Editor::tick()
+{
     auto& header = *design->header;
 
     if (pluginProcessor.stateRestored.exchange (false))

@@ -6,6 +6,8 @@
 #include "editor/pages/PageSelectorDelegate.h"
 #include "engine/processor/PluginProcessor.h"
 #include "toolkit/controls/UIContainerDelegate.h"
+#include "toolkit/platform/OnScreenState.h"
+#include "toolkit/platform/QueuedEventsPump.h"
 
 #include <JuceHeader.h>
 
@@ -118,6 +120,8 @@ private:
         VisibilityRule* visibilityRule = nullptr;      // the first visibility rule on it
     };
 
+    // What a timer tick does while the editor is on screen.
+    void tick();
     void buildControls (ContainerBuilder& builder);
     void buildRuleInputs();
     void setInitialSize();
@@ -141,6 +145,10 @@ private:
     // The name the header showed after the editor's last change to it: a failed save shows it again.
     juce::String shownPresetName;
     bool listening = false;
+    // Whether the editor is on screen, known without asking the X server at every tick.
+    OnScreenState onScreen { *this };
+    // Input that Xlib queued while somebody waited for the X server is handled while the editor is open.
+    QueuedEventsPump::User queuedEventsPumpUser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

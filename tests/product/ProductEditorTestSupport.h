@@ -56,9 +56,9 @@ protected:
         editor.reset();
     }
 
-    testsupport::WindowHarness& showInWindow()
+    testsupport::WindowHarness& showInWindow (int windowStyleFlags = 0)
     {
-        window = std::make_unique<testsupport::WindowHarness> (*editor);
+        window = std::make_unique<testsupport::WindowHarness> (*editor, windowStyleFlags);
         return *window;
     }
 

@@ -3,6 +3,7 @@
 #include "support/XDisplay.h"
 #include "tests/product/ProductEditorTestSupport.h"
 #include "toolkit/controls/PeakMeterContainer.h"
+#include "toolkit/platform/OnScreenState.h"
 
 #include <functional>
 
@@ -82,7 +83,8 @@ TEST_F (QuillaroEditorRepaints, AnIdleTickRepaintsNothingAndRunningLfosRepaintOn
 TEST_F (QuillaroEditorRepaints, AnEditorOffScreenPollsAndRepaintsNothingAndCatchesUpOnceShown)
 {
     auto& e = openEditor();
-    auto& window = showInWindow();
+    // A main window, as the standalone app's, which a user can minimise.
+    auto& window = showInWindow (juce::ComponentPeer::windowAppearsOnTaskbar);
     for (const auto* lfo : { "LFOA", "LFOB" })
     {
         set (juce::String (lfo) + "Amount", 100.0f);
@@ -105,8 +107,14 @@ TEST_F (QuillaroEditorRepaints, AnEditorOffScreenPollsAndRepaintsNothingAndCatch
     const Case cases[] {
         // A host hiding the plug-in's view.
         { "editor hidden", [&e] (bool hidden) { e.setVisible (! hidden); } },
-        // The window manager's mark on a minimised window, which the framework reads.
-        { "window minimised", [nativeWindow] (bool hidden) { testsupport::setXWindowIconic (nativeWindow, hidden); } },
+        // The window manager's mark on a minimised window, which the framework reads. It tells
+        // nobody: the editor reads it again within a second.
+        { "window minimised",
+          [nativeWindow] (bool hidden)
+          {
+              testsupport::setXWindowIconic (nativeWindow, hidden);
+              juce::Thread::sleep (static_cast<int> (OnScreenState::recheckIntervalMs) + 50);
+          } },
     };
     for (const auto& c : cases)
     {
@@ -133,5 +141,45 @@ TEST_F (QuillaroEditorRepaints, AnEditorOffScreenPollsAndRepaintsNothingAndCatch
     }
 
     e.setCachedComponentImage (nullptr);
+}
+// A request that waits for the X server's reply leaves the input arriving meanwhile in Xlib's
+// queue: the editor's ticks make none, whether or not the LFOs move.
+TEST_F (QuillaroEditorRepaints, TicksAskTheXServerNothing)
+{
+    auto& e = openEditor();
+    struct Case
+    {
+        const char* what;
+        int windowStyleFlags;
+        unsigned long mostRequests;
+    };
+    const Case cases[] {
+        { "a plug-in's view", 0, 0 },
+        // Which a user can minimise by hand: its state is read again once a second.
+        { "a main window", juce::ComponentPeer::windowAppearsOnTaskbar, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        window.reset();
+        showInWindow (c.windowStyleFlags);
+        window->deliverXEvents();
+        for (const bool lfosMoving : { false, true })
+        {
+            for (const auto* lfo : { "LFOA", "LFOB" })
+                set (juce::String (lfo) + "Amount", lfosMoving ? 100.0f : 0.0f);
+            processBlocks (2);
+            tick();  // the first tick in a new window reads its state
+
+            const auto before = testsupport::frameworkXRequestCount();
+            for (int i = 0; i < 20; ++i)
+            {
+                processBlocks (1);
+                tick();
+            }
+            EXPECT_LE (testsupport::frameworkXRequestCount() - before, c.mostRequests)
+                << c.what << (lfosMoving ? ", LFOs moving" : ", idle");
+        }
+    }
+    EXPECT_TRUE (e.isShowing());
 }
 } // namespace

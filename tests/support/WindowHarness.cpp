@@ -50,7 +50,7 @@ const juce::Point<int> windowPosition { 100, 100 };
 bool harnessExists = false;
 } // namespace
 
-WindowHarness::WindowHarness (juce::Component& contentToShow)
+WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFlags)
     : content (contentToShow), time (juce::Time::currentTimeMillis())
 {
     if (! hasXDisplay())
@@ -74,7 +74,7 @@ WindowHarness::WindowHarness (juce::Component& contentToShow)
     window->addAndMakeVisible (content);
     content.setTopLeftPosition (0, 0);
     window->setBounds (juce::Rectangle<int> (content.getWidth(), content.getHeight()).withPosition (windowPosition));
-    window->addToDesktop (0);
+    window->addToDesktop (windowStyleFlags);
     window->setVisible (true);
 
     auto* peer = window->getPeer();

@@ -23,8 +23,10 @@ class WindowHarness final
 {
 public:
     // The content keeps its size; a content without one is given 200 x 100. It must have no parent
-    // and must outlive the harness (declare the harness after it).
-    explicit WindowHarness (juce::Component& content);
+    // and must outlive the harness (declare the harness after it). The window has the framework's
+    // style flags given (juce::ComponentPeer::StyleFlags; windowAppearsOnTaskbar for a main
+    // window as the standalone app's).
+    explicit WindowHarness (juce::Component& content, int windowStyleFlags = 0);
     ~WindowHarness();
 
     juce::ComponentPeer& getPeer() const;

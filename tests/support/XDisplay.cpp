@@ -1,3 +1,9 @@
+// Xlib's macros (None, Bool, Status...) clash with names elsewhere, and the framework declares its
+// X classes only with Xlib's headers: this file alone includes them, without the precompiled
+// header.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "support/XDisplay.h"
 
 #include <cerrno>
@@ -10,9 +16,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-// Xlib's macros (None, Bool, Status...) clash with names elsewhere: it is included here only.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 namespace testsupport
@@ -122,15 +125,16 @@ void focusOtherXWindow()
     XSync (keptDisplay, False);
 }
 
-void sendXClick (void* nativeWindow, int x, int y, int button)
+namespace
 {
-    if (keptDisplay == nullptr)
-        return;
-
-    const auto window = reinterpret_cast<::Window> (nativeWindow);
+// A press and a release as the X server sends them for a click, sent to the window through the
+// connection given.
+void sendClickEvents (::Display* display, ::Window window, int x, int y, int button)
+{
+    const ::Window root = DefaultRootWindow (display);
     ::Window child = 0;
     int rootX = 0, rootY = 0;
-    XTranslateCoordinates (keptDisplay, window, DefaultRootWindow (keptDisplay), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates (display, window, root, x, y, &rootX, &rootY, &child);
 
     const unsigned int buttonMask = button == 3 ? Button3Mask : button == 2 ? Button2Mask : Button1Mask;
     for (const bool press : { true, false })
@@ -138,9 +142,9 @@ void sendXClick (void* nativeWindow, int x, int y, int button)
         XEvent event {};
         auto& b = event.xbutton;
         b.type = press ? ButtonPress : ButtonRelease;
-        b.display = keptDisplay;
+        b.display = display;
         b.window = window;
-        b.root = DefaultRootWindow (keptDisplay);
+        b.root = root;
         b.time = static_cast<::Time> (std::chrono::duration_cast<std::chrono::milliseconds> (
                                           std::chrono::steady_clock::now().time_since_epoch()).count());
         b.x = x;
@@ -150,9 +154,46 @@ void sendXClick (void* nativeWindow, int x, int y, int button)
         b.state = press ? 0 : buttonMask;
         b.button = static_cast<unsigned int> (button);
         b.same_screen = True;
-        XSendEvent (keptDisplay, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
+        XSendEvent (display, window, True, press ? ButtonPressMask : ButtonReleaseMask, &event);
     }
+}
+
+::Display* frameworkDisplay()
+{
+    auto* windows = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windows != nullptr ? windows->getDisplay() : nullptr;
+}
+} // namespace
+
+void sendXClick (void* nativeWindow, int x, int y, int button)
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    sendClickEvents (keptDisplay, reinterpret_cast<::Window> (nativeWindow), x, y, button);
     XSync (keptDisplay, False);
+}
+
+void queueXClickInFrameworkConnection (void* nativeWindow, int x, int y, int button)
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return;
+
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+    sendClickEvents (display, reinterpret_cast<::Window> (nativeWindow), x, y, button);
+    // The events come back ahead of the reply, so Xlib reads them into its queue while it waits.
+    XSync (display, False);
+}
+
+unsigned long frameworkXRequestCount()
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return 0;
+
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+    return XNextRequest (display) - 1;
 }
 
 void nudgeXWindow (void* nativeWindow)

@@ -42,6 +42,16 @@ void focusOtherXWindow();
 // input runs, which asks for its window's focus on every press, as it does for a user's click.
 void sendXClick (void* nativeWindow, int x, int y, int button);
 
+// Sends the window (an X window id) a click as sendXClick does, but through the framework's own
+// connection, then waits for the X server's reply to a request, as the framework's pointer polls
+// and focus queries do: the click's events come back while Xlib waits and stay in its queue, and
+// the connection has nothing new to read. Message thread.
+void queueXClickInFrameworkConnection (void* nativeWindow, int x, int y, int button);
+
+// How many requests the framework's connection has sent so far: every request counts, those that
+// wait for the X server's reply among them. 0 without a connection.
+unsigned long frameworkXRequestCount();
+
 // Sends the window an event that the framework ignores. The framework reads its X events only when
 // its connection has something new to read; this makes it read all that is queued for it so far.
 void nudgeXWindow (void* nativeWindow);
