@@ -42,6 +42,14 @@ void focusOtherXWindow();
 // input runs, which asks for its window's focus on every press, as it does for a user's click.
 void sendXClick (void* nativeWindow, int x, int y, int button);
 
+// Sends the window (an X window id) what the X server sends it for a key struck while it has the
+// keyboard focus: a press and a release of the key that types `keysym` (an X keysym: a Latin-1
+// character's code, or XK_Tab and the like). Shift goes down before and up after it when `shift`
+// is set or the keysym needs it (capitals). The framework's own key handling runs: its key
+// codes, its modifier keys, and what it does with a key that no component used (Tab moves the
+// keyboard focus). False when the keyboard has no key for the keysym.
+bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift);
+
 // Sends the window an event that the framework ignores. The framework reads its X events only when
 // its connection has something new to read; this makes it read all that is queued for it so far.
 void nudgeXWindow (void* nativeWindow);
