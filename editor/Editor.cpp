@@ -29,12 +29,19 @@ class EditorFocusTraverser final : public juce::ComponentTraverser
 public:
     explicit EditorFocusTraverser (juce::Component& editorToFocus) : editor (editorToFocus) {}
 
-    juce::Component* getDefaultComponent (juce::Component*) override
+    // The framework asks for this after `parent` could not take the focus, then hands the focus to
+    // what it gets, asking again when that cannot take it either: only a component that can take
+    // it now is named. (A window focused again hands the focus back to a field whose panel was
+    // disabled meanwhile; named again, that field would be asked forever.)
+    juce::Component* getDefaultComponent (juce::Component* parent) override
     {
+        const auto canTake = [parent] (juce::Component* c)
+        { return c != nullptr && c != parent && c->isShowing() && c->isEnabled() && c->getWantsKeyboardFocus(); };
+
         auto* current = juce::Component::getCurrentlyFocusedComponent();
-        if (current != nullptr && current->isShowing() && (current == &editor || editor.isParentOf (current)))
+        if (canTake (current) && (current == &editor || editor.isParentOf (current)))
             return current;
-        return &editor;
+        return canTake (&editor) ? &editor : nullptr;
     }
     juce::Component* getNextComponent (juce::Component*) override { return nullptr; }
     juce::Component* getPreviousComponent (juce::Component*) override { return nullptr; }

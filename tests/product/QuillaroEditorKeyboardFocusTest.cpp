@@ -269,4 +269,31 @@ TEST_F (EditorKeyboardFocus, OnlyTheFieldsTheListsTheQuestionsAnswerAndTheEditor
     EXPECT_GT (visited, 200);
     EXPECT_FALSE (targetList().getWantsKeyboardFocus());
 }
+
+TEST_F (EditorKeyboardFocus, AFieldDisabledWhileItsWindowWasAwayIsNotOfferedTheFocusAgainAndAgain)
+{
+    hostClick (control (lowGain), 3);
+    ASSERT_EQ (focused(), &valueField()) << describe (focused());
+
+    // The window, focused again, hands the focus back to the component that had it when it still
+    // wants it, without asking whether a parent of it has been disabled meanwhile.
+    window->giveKeyboardFocusAway();
+    box().panels[0]->setEnabled (false);
+    editor->getPeer()->grabFocus();
+    window->deliverXEvents();
+    ASSERT_EQ (focused(), &valueField()) << describe (focused());
+    ASSERT_FALSE (valueField().isEnabled());
+
+    // A click on the header between its buttons, where nothing takes the focus: the editor picks
+    // where it goes.
+    auto& bar = header();
+    juce::Point<int> gap { -1, -1 };
+    for (int y = 0; y < bar.getHeight() && gap.x < 0; ++y)
+        for (int x = 0; x < bar.getWidth() && gap.x < 0; ++x)
+            if (bar.getComponentAt (x, y) == &bar)
+                gap = { x, y };
+    ASSERT_GE (gap.x, 0) << "the header shows between its buttons";
+    window->click (editor->getLocalPoint (&bar, gap).toFloat());
+    EXPECT_EQ (focused(), editor.get()) << describe (focused());
+}
 } // namespace
