@@ -313,6 +313,14 @@ std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
     return std::make_unique<EditorFocusTraverser> (*this);
 }
 
+bool Editor::keyPressed (const juce::KeyPress& key)
+{
+    // Left unused, Tab would have the framework move the focus on from the field or list that has
+    // it, out of the editor to the first control of the window that wants it (the host's, or the
+    // standalone window's "Options"), and the keys typed after it would be lost.
+    return key.isKeyCode (juce::KeyPress::tabKey);
+}
+
 void Editor::paint (juce::Graphics& g)
 {
     // The metrics are shared by every editor in the process: this one draws at its own height.

@@ -56,6 +56,8 @@ public:
     // nowhere. Given the focus, the editor passes it on to a field that took it and never lost it.
     void focusGained (FocusChangeType cause) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    // Tab and Shift+Tab that nothing inside used: the focus stays where it is.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Any thread, the audio thread included: stores the value for the rules and nothing else.
     void parameterChanged (const juce::String& parameterID, float newValue) override;

@@ -72,6 +72,14 @@ public:
         return window->pressKey (*target, juce::KeyPress (keyCode));
     }
 
+    // Keys struck as a user strikes them, through the X server: the framework's own key handling
+    // runs, its moving the focus on a Tab that no component used included.
+    void strike (int keyCode, bool shift = false)
+    {
+        window->pressKeyThroughX (juce::KeyPress (keyCode, shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys::noModifiers, 0));
+    }
+    void typeThroughX (const juce::String& text) { window->typeThroughX (text); }
+
     static bool aListIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
 
     ControlEditorOverlay& box() { return *editor->controlEditorOverlay; }
@@ -268,6 +276,61 @@ TEST_F (EditorKeyboardFocus, OnlyTheFieldsTheListsTheQuestionsAnswerAndTheEditor
     visit (*editor);
     EXPECT_GT (visited, 200);
     EXPECT_FALSE (targetList().getWantsKeyboardFocus());
+}
+
+//==============================================================================
+// Tab
+
+TEST_F (EditorKeyboardFocus, TabNeverTakesTheFocusOrTheTypingAwayFromAOneFieldBoxTheSearchOrTheSaveAsName)
+{
+    struct Case
+    {
+        const char* where;
+        std::function<void()> open;
+        std::function<juce::TextEditor&()> field;
+        const char* before;  // typed before Tab
+        const char* after;   // typed after it
+        std::function<void()> expectReturnDone;
+    };
+    const Case cases[] = {
+        { "a one-field box", [this] { hostClick (control (lowGain), 3); }, [this]() -> juce::TextEditor& { return valueField(); },
+          "-", "2",
+          [this] {
+              EXPECT_FALSE (box().isVisible());
+              EXPECT_FLOAT_EQ (valueOf ("EQGainLow"), presettest::hostValue (processor(), "EQGainLow", -2.0f));
+          } },
+        { "the search field",
+          [this] {
+              hostClick (*header().presetNameButton);
+              hostClick (*browser().searchEditor);
+          },
+          [this]() -> juce::TextEditor& { return *browser().searchEditor; }, "GAT", "ED",
+          [this] { EXPECT_TRUE (browser().isVisible()); } },
+        { "the save-as name", [this] { hostClick (*browser().saveAsButton); },
+          [this]() -> juce::TextEditor& { return *browser().saveAsDialog->nameEditor; }, "Tab", " Name",
+          [this] {
+              EXPECT_FALSE (browser().saveAsDialog->isVisible());
+              EXPECT_TRUE (presettest::userFolder().getChildFile ("Tab Name.eq3prs").existsAsFile());
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        c.open();
+        auto& field = c.field();
+        ASSERT_EQ (focused(), &field) << describe (focused());
+
+        typeThroughX (c.before);
+        strike (juce::KeyPress::tabKey);
+        EXPECT_EQ (focused(), &field) << describe (focused());
+        typeThroughX (c.after);
+        strike (juce::KeyPress::tabKey, true);
+        EXPECT_EQ (focused(), &field) << describe (focused());
+        EXPECT_EQ (field.getText(), juce::String (c.before) + c.after);
+
+        strike (juce::KeyPress::returnKey);
+        c.expectReturnDone();
+    }
 }
 
 TEST_F (EditorKeyboardFocus, AFieldDisabledWhileItsWindowWasAwayIsNotOfferedTheFocusAgainAndAgain)
