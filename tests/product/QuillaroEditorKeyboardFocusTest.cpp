@@ -2,6 +2,7 @@
 
 #include "editor/browser/PresetBrowser.h"
 #include "editor/valueentry/ControlEditorOverlay.h"
+#include "support/ControlTestSupport.h"
 #include "support/ImageTestSupport.h"
 #include "tests/product/ProductEditorTestSupport.h"
 #include "toolkit/controls/DropdownListContainer.h"
@@ -16,6 +17,7 @@ namespace
 using namespace producttest;
 using namespace testsupport;
 
+constexpr int lowCrossover = 0;    // with the high crossover: two fields
 constexpr int lowGain = 2;         // "EQGainLow"
 constexpr int midGain = 3;         // "EQGainMid"
 constexpr int lfoATarget = 17;     // "LFOADestination", a drop-down
@@ -80,10 +82,15 @@ public:
     }
     void typeThroughX (const juce::String& text) { window->typeThroughX (text); }
 
+    static bool selectsAll (const juce::TextEditor& field)
+    {
+        return field.getHighlightedRegion() == juce::Range<int> (0, field.getTotalNumChars());
+    }
+
     static bool aListIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
 
     ControlEditorOverlay& box() { return *editor->controlEditorOverlay; }
-    juce::TextEditor& valueField() { return *box().panels[0]->valueEditor; }
+    juce::TextEditor& valueField (size_t panel = 0) { return *box().panels[panel]->valueEditor; }
     PresetBrowser& browser() { return *header().presetBrowser; }
     juce::ComboBox& targetList() { return *control<DropdownListContainer> (lfoATarget).comboBox; }
 
@@ -280,6 +287,55 @@ TEST_F (EditorKeyboardFocus, OnlyTheFieldsTheListsTheQuestionsAnswerAndTheEditor
 
 //==============================================================================
 // Tab
+
+TEST_F (EditorKeyboardFocus, TabAndShiftTabMoveBetweenTheCrossoverFieldsAndReturnWritesWhatWasTypedInBoth)
+{
+    using Kind = testsupport::HostRecorder::Kind;
+    testsupport::HostRecorder recorder (processor());
+
+    hostClick (control (lowCrossover), 3);
+    ASSERT_TRUE (box().isVisible());
+    ASSERT_TRUE (box().panels[1]->isVisible()) << "the crossover box has two fields";
+    ASSERT_EQ (focused(), &valueField (0)) << describe (focused());
+
+    typeThroughX ("300");
+    strike (juce::KeyPress::tabKey);
+    ASSERT_EQ (focused(), &valueField (1)) << describe (focused());
+    EXPECT_TRUE (selectsAll (valueField (1))) << "typing replaces the shown value, as on opening";
+    typeThroughX ("5000");
+    saveImage (snapshot (*editor), "QuillaroEditorKeyboardFocus-SecondCrossoverField");
+
+    // Back, and round again both ways: each field keeps what was typed into it.
+    strike (juce::KeyPress::tabKey, true);
+    ASSERT_EQ (focused(), &valueField (0)) << describe (focused());
+    EXPECT_TRUE (selectsAll (valueField (0)));
+    strike (juce::KeyPress::tabKey, true);
+    EXPECT_EQ (focused(), &valueField (1)) << describe (focused());
+    strike (juce::KeyPress::tabKey);
+    EXPECT_EQ (focused(), &valueField (0)) << describe (focused());
+    EXPECT_EQ (valueField (0).getText(), "300");
+    EXPECT_EQ (valueField (1).getText(), "5000");
+
+    strike (juce::KeyPress::returnKey);
+    EXPECT_FALSE (box().isVisible());
+    EXPECT_EQ (focused(), editor.get()) << describe (focused());
+    for (const auto& [parameter, typed] : { std::pair { "EQLowFrequency", 300.0f }, std::pair { "EQHighFrequency", 5000.0f } })
+    {
+        SCOPED_TRACE (parameter);
+        EXPECT_FLOAT_EQ (valueOf (parameter), presettest::hostValue (processor(), parameter, typed));
+        // The host records one change to the value written, and no gesture.
+        const int index = host (parameter).getParameterIndex();
+        EXPECT_EQ (recorder.kindsFor (index), std::vector<Kind> { Kind::change });
+        const auto events = recorder.events();
+        for (const auto& e : events)
+        {
+            if (e.index == index)
+            {
+                EXPECT_FLOAT_EQ (e.value, host (parameter).getValue());
+            }
+        }
+    }
+}
 
 TEST_F (EditorKeyboardFocus, TabNeverTakesTheFocusOrTheTypingAwayFromAOneFieldBoxTheSearchOrTheSaveAsName)
 {
