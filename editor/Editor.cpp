@@ -30,12 +30,19 @@ class EditorFocusTraverser final : public juce::ComponentTraverser
 public:
     explicit EditorFocusTraverser (juce::Component& editorToFocus) : editor (editorToFocus) {}
 
-    juce::Component* getDefaultComponent (juce::Component*) override
+    // The framework asks for this after `parent` could not take the focus, then hands the focus to
+    // what it gets, asking again when that cannot take it either: only a component that can take
+    // it now is named. (A window focused again hands the focus back to a field whose panel was
+    // disabled meanwhile; named again, that field would be asked forever.)
+    juce::Component* getDefaultComponent (juce::Component* parent) override
     {
+        const auto canTake = [parent] (juce::Component* c)
+        { return c != nullptr && c != parent && c->isShowing() && c->isEnabled() && c->getWantsKeyboardFocus(); };
+
         auto* current = juce::Component::getCurrentlyFocusedComponent();
-        if (current != nullptr && current->isShowing() && (current == &editor || editor.isParentOf (current)))
+        if (canTake (current) && (current == &editor || editor.isParentOf (current)))
             return current;
-        return &editor;
+        return canTake (&editor) ? &editor : nullptr;
     }
     juce::Component* getNextComponent (juce::Component*) override { return nullptr; }
     juce::Component* getPreviousComponent (juce::Component*) override { return nullptr; }
@@ -305,6 +312,14 @@ void Editor::focusGained (FocusChangeType)
 std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
 {
     return std::make_unique<EditorFocusTraverser> (*this);
+}
+
+bool Editor::keyPressed (const juce::KeyPress& key)
+{
+    // Left unused, Tab would have the framework move the focus on from the field or list that has
+    // it, out of the editor to the first control of the window that wants it (the host's, or the
+    // standalone window's "Options"), and the keys typed after it would be lost.
+    return key.isKeyCode (juce::KeyPress::tabKey);
 }
 
 void Editor::paint (juce::Graphics& g)

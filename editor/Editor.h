@@ -55,9 +55,12 @@ public:
     // reach nothing that Return or Space would trigger. Where the framework picks a component for
     // the focus inside the editor (a click on something that takes none, a focused field hidden,
     // the window focused again), the focus stays where it is or goes to the editor; Tab moves it
-    // nowhere. Given the focus, the editor passes it on to a field that took it and never lost it.
+    // nowhere but between the value box's two fields. Given the focus, the editor passes it on to a
+    // field that took it and never lost it.
     void focusGained (FocusChangeType cause) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    // Tab and Shift+Tab that nothing inside used: the focus stays where it is.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     // Any thread, the audio thread included: stores the value for the rules and nothing else.
     void parameterChanged (const juce::String& parameterID, float newValue) override;

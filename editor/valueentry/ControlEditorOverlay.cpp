@@ -1,8 +1,10 @@
 #include "editor/valueentry/ControlEditorOverlay.h"
 
+#include "toolkit/controls/ParameterWrites.h"
 #include "toolkit/style/UIColours.h"
 
 #include <algorithm>
+#include <utility>
 
 ControlEditorOverlay::ControlEditorOverlay() : Overlay (0.95f)
 {
@@ -51,8 +53,66 @@ void ControlEditorOverlay::showChangedValues()
     if (! isVisible())
         return;
 
-    for (size_t j = 0; j < targets.size() && j < panels.size(); ++j)
+    for (size_t j = 0; j < numShownPanels(); ++j)
         panels[j]->showChangedValue();
+}
+
+void ControlEditorOverlay::applyEnteredValues()
+{
+    // Every edited field is read before anything is written: one that holds no number keeps the
+    // other's value from being written alone.
+    std::vector<std::pair<ControlEditorParameter*, float>> writes;
+    ControlEditorParameter* firstMarked = nullptr;
+    for (size_t j = 0; j < numShownPanels(); ++j)
+    {
+        auto& panel = *panels[j];
+        if (! panel.isEdited())
+            continue;
+
+        if (const auto value = panel.readEnteredValue())
+        {
+            writes.emplace_back (&panel, *value);
+        }
+        else
+        {
+            panel.markAsNoNumber (true);
+            if (firstMarked == nullptr)
+                firstMarked = &panel;
+        }
+    }
+
+    if (firstMarked != nullptr)
+    {
+        firstMarked->focusValueField();
+        return;
+    }
+
+    for (const auto& [panel, value] : writes)
+        assignParameterValue (panel->rangedParameter, value);
+    editingFinished();
+}
+
+bool ControlEditorOverlay::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::tabKey))
+        return false;
+
+    const auto n = numShownPanels();
+    for (size_t j = 0; j < n; ++j)
+    {
+        if (! panels[j]->valueEditor->hasKeyboardFocus (false))
+            continue;
+
+        const auto next = key.getModifiers().isShiftDown() ? (j + n - 1) % n : (j + 1) % n;
+        if (next != j)
+        {
+            panels[next]->focusValueField();
+            // Also where the field keeps the selection it had when its window lost the focus.
+            panels[next]->valueEditor->selectAll();
+        }
+        break;
+    }
+    return true;
 }
 
 void ControlEditorOverlay::paint (juce::Graphics& g)
@@ -79,6 +139,11 @@ void ControlEditorOverlay::resized()
     for (int i = n - 1; i >= 0; --i)
         panels[static_cast<size_t> (i)]->setBounds (panel.getX() + panel.getWidth() * i / n, panel.getY(),
                                                     panel.getWidth() / n, panel.getHeight());
+}
+
+void ControlEditorOverlay::returnKeyPressed()
+{
+    applyEnteredValues();
 }
 
 void ControlEditorOverlay::editingFinished()

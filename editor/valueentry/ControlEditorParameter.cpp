@@ -58,7 +58,11 @@ ControlEditorParameter::ControlEditorParameter()
     textColour = valueEditor->findColour (juce::TextEditor::textColourId);
 
     okButton->onClick = [this] { applyEnteredValue(); };
-    valueEditor->onReturnKey = [this] { applyEnteredValue(); };
+    valueEditor->onReturnKey = [this]
+    {
+        if (delegate != nullptr)
+            delegate->returnKeyPressed();
+    };
     valueEditor->onTextChange = [this]
     {
         if (markedAsNoNumber && readNumber (valueEditor->getText(), unitLabel->getText()))
@@ -215,13 +219,22 @@ void ControlEditorParameter::applyEnteredValue()
         return;
     }
 
-    const auto number = readNumber (valueEditor->getText(), unitLabel->getText());
-    if (! number)
+    const auto value = readEnteredValue();
+    if (! value)
     {
         markAsNoNumber (true);
         focusValueField();
         return;
     }
+
+    assignAndFinish (*value);
+}
+
+std::optional<float> ControlEditorParameter::readEnteredValue() const
+{
+    const auto number = readNumber (valueEditor->getText(), unitLabel->getText());
+    if (! number)
+        return std::nullopt;
 
     float x = static_cast<float> (*number);
 
@@ -235,8 +248,7 @@ void ControlEditorParameter::applyEnteredValue()
         else
             x = (x - rangeMin) / (rangeMax - rangeMin);
     }
-
-    assignAndFinish (x);
+    return x;
 }
 
 void ControlEditorParameter::resetToDefault()

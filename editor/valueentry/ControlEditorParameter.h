@@ -14,9 +14,10 @@
 class Parameter;
 
 // One form of the value-entry overlay: the parameter's name, a field holding its value in
-// display units, the unit, "OK" and "Set to default value". OK or Return writes the typed value
-// to the host parameter, the other button the default; either then tells the delegate. The
-// writes begin no undo transaction and send no gesture.
+// display units, the unit, "OK" and "Set to default value". OK writes the typed value to the host
+// parameter, the other button the default; either then tells the delegate. Return in the field
+// goes to the delegate, which writes the fields of all its panels. The writes begin no undo
+// transaction and send no gesture.
 class ControlEditorParameter final : public juce::Component
 {
 public:
@@ -36,6 +37,12 @@ public:
     // that holds no number writes nothing, marks the field and leaves the panel open.
     void applyEnteredValue();
     void resetToDefault();
+
+    // The typed number in the parameter's own units, as it is written (a period turned into a
+    // rate, an override's range mapped); empty when the text holds no number.
+    std::optional<float> readEnteredValue() const;
+    // Marks the field as holding no number (red text and outline), or clears the mark.
+    void markAsNoNumber (bool marked);
 
     // Whether the user has changed the field's text since the panel last filled it.
     bool isEdited() const;
@@ -74,7 +81,6 @@ private:
     // The parameter's current value as the field shows it.
     float displayedValue() const;
     void showValue();
-    void markAsNoNumber (bool marked);
     // Writes x (own units) when it changes the parameter, then reports the end of editing.
     void assignAndFinish (float x);
 

@@ -2,6 +2,7 @@
 
 #include "editor/browser/PresetBrowser.h"
 #include "editor/valueentry/ControlEditorOverlay.h"
+#include "support/ControlTestSupport.h"
 #include "support/ImageTestSupport.h"
 #include "tests/product/ProductEditorTestSupport.h"
 #include "toolkit/controls/DropdownListContainer.h"
@@ -16,6 +17,7 @@ namespace
 using namespace producttest;
 using namespace testsupport;
 
+constexpr int lowCrossover = 0;    // with the high crossover: two fields
 constexpr int lowGain = 2;         // "EQGainLow"
 constexpr int midGain = 3;         // "EQGainMid"
 constexpr int lfoATarget = 17;     // "LFOADestination", a drop-down
@@ -72,10 +74,23 @@ public:
         return window->pressKey (*target, juce::KeyPress (keyCode));
     }
 
+    // Keys struck as a user strikes them, through the X server: the framework's own key handling
+    // runs, its moving the focus on a Tab that no component used included.
+    void strike (int keyCode, bool shift = false)
+    {
+        window->pressKeyThroughX (juce::KeyPress (keyCode, shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys::noModifiers, 0));
+    }
+    void typeThroughX (const juce::String& text) { window->typeThroughX (text); }
+
+    static bool selectsAll (const juce::TextEditor& field)
+    {
+        return field.getHighlightedRegion() == juce::Range<int> (0, field.getTotalNumChars());
+    }
+
     static bool aListIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
 
     ControlEditorOverlay& box() { return *editor->controlEditorOverlay; }
-    juce::TextEditor& valueField() { return *box().panels[0]->valueEditor; }
+    juce::TextEditor& valueField (size_t panel = 0) { return *box().panels[panel]->valueEditor; }
     PresetBrowser& browser() { return *header().presetBrowser; }
     juce::ComboBox& targetList() { return *control<DropdownListContainer> (lfoATarget).comboBox; }
 
@@ -268,5 +283,136 @@ TEST_F (EditorKeyboardFocus, OnlyTheFieldsTheListsTheQuestionsAnswerAndTheEditor
     visit (*editor);
     EXPECT_GT (visited, 200);
     EXPECT_FALSE (targetList().getWantsKeyboardFocus());
+}
+
+//==============================================================================
+// Tab
+
+TEST_F (EditorKeyboardFocus, TabAndShiftTabMoveBetweenTheCrossoverFieldsAndReturnWritesWhatWasTypedInBoth)
+{
+    using Kind = testsupport::HostRecorder::Kind;
+    testsupport::HostRecorder recorder (processor());
+
+    hostClick (control (lowCrossover), 3);
+    ASSERT_TRUE (box().isVisible());
+    ASSERT_TRUE (box().panels[1]->isVisible()) << "the crossover box has two fields";
+    ASSERT_EQ (focused(), &valueField (0)) << describe (focused());
+
+    typeThroughX ("300");
+    strike (juce::KeyPress::tabKey);
+    ASSERT_EQ (focused(), &valueField (1)) << describe (focused());
+    EXPECT_TRUE (selectsAll (valueField (1))) << "typing replaces the shown value, as on opening";
+    typeThroughX ("5000");
+    saveImage (snapshot (*editor), "QuillaroEditorKeyboardFocus-SecondCrossoverField");
+
+    // Back, and round again both ways: each field keeps what was typed into it.
+    strike (juce::KeyPress::tabKey, true);
+    ASSERT_EQ (focused(), &valueField (0)) << describe (focused());
+    EXPECT_TRUE (selectsAll (valueField (0)));
+    strike (juce::KeyPress::tabKey, true);
+    EXPECT_EQ (focused(), &valueField (1)) << describe (focused());
+    strike (juce::KeyPress::tabKey);
+    EXPECT_EQ (focused(), &valueField (0)) << describe (focused());
+    EXPECT_EQ (valueField (0).getText(), "300");
+    EXPECT_EQ (valueField (1).getText(), "5000");
+
+    strike (juce::KeyPress::returnKey);
+    EXPECT_FALSE (box().isVisible());
+    EXPECT_EQ (focused(), editor.get()) << describe (focused());
+    for (const auto& [parameter, typed] : { std::pair { "EQLowFrequency", 300.0f }, std::pair { "EQHighFrequency", 5000.0f } })
+    {
+        SCOPED_TRACE (parameter);
+        EXPECT_FLOAT_EQ (valueOf (parameter), presettest::hostValue (processor(), parameter, typed));
+        // The host records one change to the value written, and no gesture.
+        const int index = host (parameter).getParameterIndex();
+        EXPECT_EQ (recorder.kindsFor (index), std::vector<Kind> { Kind::change });
+        const auto events = recorder.events();
+        for (const auto& e : events)
+        {
+            if (e.index == index)
+            {
+                EXPECT_FLOAT_EQ (e.value, host (parameter).getValue());
+            }
+        }
+    }
+}
+
+TEST_F (EditorKeyboardFocus, TabNeverTakesTheFocusOrTheTypingAwayFromAOneFieldBoxTheSearchOrTheSaveAsName)
+{
+    struct Case
+    {
+        const char* where;
+        std::function<void()> open;
+        std::function<juce::TextEditor&()> field;
+        const char* before;  // typed before Tab
+        const char* after;   // typed after it
+        std::function<void()> expectReturnDone;
+    };
+    const Case cases[] = {
+        { "a one-field box", [this] { hostClick (control (lowGain), 3); }, [this]() -> juce::TextEditor& { return valueField(); },
+          "-", "2",
+          [this] {
+              EXPECT_FALSE (box().isVisible());
+              EXPECT_FLOAT_EQ (valueOf ("EQGainLow"), presettest::hostValue (processor(), "EQGainLow", -2.0f));
+          } },
+        { "the search field",
+          [this] {
+              hostClick (*header().presetNameButton);
+              hostClick (*browser().searchEditor);
+          },
+          [this]() -> juce::TextEditor& { return *browser().searchEditor; }, "GAT", "ED",
+          [this] { EXPECT_TRUE (browser().isVisible()); } },
+        { "the save-as name", [this] { hostClick (*browser().saveAsButton); },
+          [this]() -> juce::TextEditor& { return *browser().saveAsDialog->nameEditor; }, "Tab", " Name",
+          [this] {
+              EXPECT_FALSE (browser().saveAsDialog->isVisible());
+              EXPECT_TRUE (presettest::userFolder().getChildFile ("Tab Name.eq3prs").existsAsFile());
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.where);
+        c.open();
+        auto& field = c.field();
+        ASSERT_EQ (focused(), &field) << describe (focused());
+
+        typeThroughX (c.before);
+        strike (juce::KeyPress::tabKey);
+        EXPECT_EQ (focused(), &field) << describe (focused());
+        typeThroughX (c.after);
+        strike (juce::KeyPress::tabKey, true);
+        EXPECT_EQ (focused(), &field) << describe (focused());
+        EXPECT_EQ (field.getText(), juce::String (c.before) + c.after);
+
+        strike (juce::KeyPress::returnKey);
+        c.expectReturnDone();
+    }
+}
+
+TEST_F (EditorKeyboardFocus, AFieldDisabledWhileItsWindowWasAwayIsNotOfferedTheFocusAgainAndAgain)
+{
+    hostClick (control (lowGain), 3);
+    ASSERT_EQ (focused(), &valueField()) << describe (focused());
+
+    // The window, focused again, hands the focus back to the component that had it when it still
+    // wants it, without asking whether a parent of it has been disabled meanwhile.
+    window->giveKeyboardFocusAway();
+    box().panels[0]->setEnabled (false);
+    editor->getPeer()->grabFocus();
+    window->deliverXEvents();
+    ASSERT_EQ (focused(), &valueField()) << describe (focused());
+    ASSERT_FALSE (valueField().isEnabled());
+
+    // A click on the header between its buttons, where nothing takes the focus: the editor picks
+    // where it goes.
+    auto& bar = header();
+    juce::Point<int> gap { -1, -1 };
+    for (int y = 0; y < bar.getHeight() && gap.x < 0; ++y)
+        for (int x = 0; x < bar.getWidth() && gap.x < 0; ++x)
+            if (bar.getComponentAt (x, y) == &bar)
+                gap = { x, y };
+    ASSERT_GE (gap.x, 0) << "the header shows between its buttons";
+    window->click (editor->getLocalPoint (&bar, gap).toFloat());
+    EXPECT_EQ (focused(), editor.get()) << describe (focused());
 }
 } // namespace

@@ -200,6 +200,80 @@ TEST_F (ValueBox, TextThatHoldsNoNumberWritesNothingAndMarksTheFieldUntilANumber
 }
 
 //==============================================================================
+// Return in the crossover box
+
+struct ReturnCase
+{
+    const char* label;
+    const char* low;   // typed into the first field; null: left as shown
+    const char* high;  // typed into the second
+    int returnIn;      // the field Return is struck in
+    int marked;        // the field that holds no number (-1: none); then nothing is written
+};
+
+class ValueBoxReturn : public ValueBox, public ::testing::WithParamInterface<ReturnCase>
+{
+};
+
+TEST_P (ValueBoxReturn, WritesEveryFieldTheUserChangedOrNothingWhileOneHoldsNoNumber)
+{
+    const auto& c = GetParam();
+    // The window's own focus event delivered before the box opens: it would otherwise arrive with
+    // the first key and take the focus back to the window.
+    ASSERT_TRUE (window->takeKeyboardFocus());
+    window->deliverXEvents();
+    openOn (lowCrossover);
+    ASSERT_TRUE (panel (1).isVisible());
+    ASSERT_TRUE (field (0).hasKeyboardFocus (false));
+    const float start[] = { valueOf ("EQLowFrequency"), valueOf ("EQHighFrequency") };
+    CountingStateListener lowWrites (processor().parameterState, "EQLowFrequency");
+    CountingStateListener highWrites (processor().parameterState, "EQHighFrequency");
+
+    // Keys through the X server, Tab from the first field to the second and Shift+Tab back.
+    const auto strike = [this] (int keyCode, bool shift = false)
+    { window->pressKeyThroughX (juce::KeyPress (keyCode, shift ? juce::ModifierKeys::shiftModifier : juce::ModifierKeys::noModifiers, 0)); };
+    if (c.low != nullptr)
+        window->typeThroughX (c.low);
+    strike (juce::KeyPress::tabKey);
+    if (c.high != nullptr)
+        window->typeThroughX (c.high);
+    if (c.returnIn == 0)
+        strike (juce::KeyPress::tabKey, true);
+    ASSERT_TRUE (field (static_cast<size_t> (c.returnIn)).hasKeyboardFocus (false));
+    strike (juce::KeyPress::returnKey);
+
+    const char* typed[] = { c.low, c.high };
+    const char* ids[] = { "EQLowFrequency", "EQHighFrequency" };
+    const int writes[] = { lowWrites.count, highWrites.count };
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (ids[i]);
+        const bool written = c.marked < 0 && typed[i] != nullptr;
+        EXPECT_EQ (writes[i], written ? 1 : 0);
+        EXPECT_FLOAT_EQ (valueOf (ids[i]), written ? presettest::hostValue (processor(), ids[i], juce::String (typed[i]).getFloatValue())
+                                                   : start[i]);
+        EXPECT_EQ (panel (static_cast<size_t> (i)).isMarkedAsNoNumber(), i == c.marked);
+        if (c.marked >= 0 && typed[i] != nullptr)
+        {
+            EXPECT_EQ (field (static_cast<size_t> (i)).getText(), typed[i]) << "the text stays for the user to mend";
+        }
+    }
+    EXPECT_EQ (overlay().isVisible(), c.marked >= 0) << "the box stays open while a field holds no number";
+    if (c.marked >= 0)
+    {
+        EXPECT_TRUE (field (static_cast<size_t> (c.marked)).hasKeyboardFocus (false)) << "the field to mend has the focus";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Fields, ValueBoxReturn,
+                          ::testing::Values (ReturnCase { "OnlyTheSecondChangedReturnInTheFirst", nullptr, "4000", 0, -1 },
+                                             ReturnCase { "OnlyTheFirstChangedReturnInTheSecond", "180", nullptr, 1, -1 },
+                                             ReturnCase { "BothChangedReturnInTheSecond", "180", "6000", 1, -1 },
+                                             ReturnCase { "TheFirstHoldsNoNumberReturnInTheSecond", "abc", "6000", 1, 0 },
+                                             ReturnCase { "TheSecondHoldsNoNumberReturnInTheFirst", "180", "6 k", 0, 1 }),
+                          [] (const ::testing::TestParamInfo<ReturnCase>& info) { return std::string (info.param.label); });
+
+//==============================================================================
 // Keyboard focus
 
 TEST_F (ValueBox, EveryOpeningGivesTheFieldTheKeyboardFocusAndNoButtonEverTakesIt)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the standalone app on its own virtual display, takes screenshots of its editor and checks
 # them at known pixels: the editor alone, then with each panel open (preset browser, save-as
-# dialog, about panel, value entry). A second display 1000 pixels wide checks that the first
-# editor opens at 0.8 of the screen's width. Pictures go to the folder given.
+# dialog, about panel, value entry), and after Tab and Return in the value box. A second display
+# 1000 pixels wide checks that the first editor opens at 0.8 of the screen's width. Pictures go to
+# the folder given.
 #
 #   standalone-screenshots.sh <app> <picture folder>
 #
@@ -186,6 +187,21 @@ panel_shot() {
 
 panel_shot AboutPanel 20 18 1   # the product logo
 panel_shot ValueEntry 424 92 3  # a right-click on the crossover
+
+# Keys in the crossover's value box stay in it: Tab takes the focus to its second field, not to the
+# window's "Options" button, and Return there writes the value and closes the box instead of
+# opening the Options menu.
+start_app
+shoot_when "$home/editor.png" 2 38 77 58 23 || fail "the editor did not appear again"
+click 424 92 3
+shoot_changed "$home/box.png" "$home/editor.png" 425 200 || fail "the value box did not open"
+xdotool key Tab
+xdotool type 5000
+xdotool key Return
+IFS=, read -r r g b <<<"$(pixel "$home/editor.png" 425 200)"
+shoot_when "$out/Standalone-ValueEntryTab.png" 425 200 "$r" "$g" "$b" || fail "Tab, 5000 and Return left the value box open"
+[ "$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)" -eq 1 ] || fail "a window of the app's opened (the Options menu)"
+stop_app
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -7,6 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
+// The keysyms alone: Xlib's own headers stay in XDisplay.cpp.
+#include <X11/keysym.h>
+
 namespace testsupport
 {
 // Installed as the watched component's cached image: the framework tells it about every repaint
@@ -270,6 +273,35 @@ void WindowHarness::clickThroughX (juce::Point<int> position, int button)
     pointTo (position.toFloat());
     sendXClick (getPeer().getNativeHandle(), position.x, position.y, button);
     deliverXEvents();
+}
+
+void WindowHarness::pressKeyThroughX (const juce::KeyPress& key)
+{
+    unsigned long keysym = 0;
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::tabKey)
+        keysym = XK_Tab;
+    else if (code == juce::KeyPress::returnKey)
+        keysym = XK_Return;
+    else if (code == juce::KeyPress::escapeKey)
+        keysym = XK_Escape;
+    else if (code == juce::KeyPress::backspaceKey)
+        keysym = XK_BackSpace;
+    else if (code == juce::KeyPress::deleteKey)
+        keysym = XK_Delete;
+    else if (const auto c = key.getTextCharacter(); c >= ' ' && c <= 0xff)
+        keysym = static_cast<unsigned long> (c);  // a Latin-1 character's keysym is its code
+
+    ASSERT_NE (keysym, 0ul) << "no X key for " << key.getTextDescription();
+    ASSERT_TRUE (sendXKey (getPeer().getNativeHandle(), keysym, key.getModifiers().isShiftDown()))
+        << "the keyboard has no key for " << key.getTextDescription();
+    deliverXEvents();
+}
+
+void WindowHarness::typeThroughX (const juce::String& text)
+{
+    for (auto character : text)
+        pressKeyThroughX (juce::KeyPress (static_cast<int> (character), {}, character));
 }
 
 void WindowHarness::watchRepaints (juce::Component& component)

@@ -77,6 +77,14 @@ public:
     // A click of a mouse button (1 left, 3 right) at a position in the content, sent to the window
     // through the X server; its events, and the focus changes they bring, delivered.
     void clickThroughX (juce::Point<int> position, int button = 1);
+    // A key struck as a user strikes it, sent to the window through the X server and delivered: the
+    // framework hands it to the focused component and its parents, and moves the keyboard focus
+    // on a Tab that none of them used. Tab, Return, Escape, Backspace, Delete, or a character;
+    // Shift is held where the key press has it or the character needs it. Pending messages are
+    // dispatched after each key, as the event loop does between keystrokes.
+    void pressKeyThroughX (const juce::KeyPress& key);
+    // One key per character (Latin-1).
+    void typeThroughX (const juce::String& text);
 
     // Counts, from now on, the repaints that reach a component: its own repaint() calls and those
     // of its children. The component must lie inside the content (the content itself included)

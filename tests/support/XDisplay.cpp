@@ -196,6 +196,49 @@ unsigned long frameworkXRequestCount()
     return XNextRequest (display) - 1;
 }
 
+bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift)
+{
+    if (keptDisplay == nullptr)
+        return false;
+
+    const ::KeyCode keycode = XKeysymToKeycode (keptDisplay, keysym);
+    const ::KeyCode shiftKeycode = XKeysymToKeycode (keptDisplay, XK_Shift_L);
+    if (keycode == 0 || shiftKeycode == 0)
+        return false;
+    // A keysym that is not the key's first (unshifted) one needs Shift.
+    shift = shift || XkbKeycodeToKeysym (keptDisplay, keycode, 0, 0) != keysym;
+
+    // Xlib's KeyPress, which the framework's header undefines (its own class has the name).
+    constexpr int xKeyPress = 2;
+    const auto window = reinterpret_cast<::Window> (nativeWindow);
+    const auto send = [window] (bool press, ::KeyCode code, unsigned int state)
+    {
+        XEvent event {};
+        auto& k = event.xkey;
+        k.type = press ? xKeyPress : KeyRelease;
+        k.display = keptDisplay;
+        k.window = window;
+        k.root = DefaultRootWindow (keptDisplay);
+        k.time = static_cast<::Time> (std::chrono::duration_cast<std::chrono::milliseconds> (
+                                          std::chrono::steady_clock::now().time_since_epoch()).count());
+        k.state = state;
+        k.keycode = code;
+        k.same_screen = True;
+        XSendEvent (keptDisplay, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+    };
+
+    // As the server reports them: a key's state holds the modifiers down before it.
+    const unsigned int state = shift ? ShiftMask : 0;
+    if (shift)
+        send (true, shiftKeycode, 0);
+    send (true, keycode, state);
+    send (false, keycode, state);
+    if (shift)
+        send (false, shiftKeycode, ShiftMask);
+    XSync (keptDisplay, False);
+    return true;
+}
+
 void nudgeXWindow (void* nativeWindow)
 {
     if (keptDisplay == nullptr)

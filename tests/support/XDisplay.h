@@ -52,6 +52,14 @@ void queueXClickInFrameworkConnection (void* nativeWindow, int x, int y, int but
 // wait for the X server's reply among them. 0 without a connection.
 unsigned long frameworkXRequestCount();
 
+// Sends the window (an X window id) what the X server sends it for a key struck while it has the
+// keyboard focus: a press and a release of the key that types `keysym` (an X keysym: a Latin-1
+// character's code, or XK_Tab and the like). Shift goes down before and up after it when `shift`
+// is set or the keysym needs it (capitals). The framework's own key handling runs: its key
+// codes, its modifier keys, and what it does with a key that no component used (Tab moves the
+// keyboard focus). False when the keyboard has no key for the keysym.
+bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift);
+
 // Sends the window an event that the framework ignores. The framework reads its X events only when
 // its connection has something new to read; this makes it read all that is queued for it so far.
 void nudgeXWindow (void* nativeWindow);

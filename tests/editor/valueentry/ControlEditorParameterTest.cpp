@@ -24,6 +24,7 @@ const std::string degreeSign = "\xc2\xb0";
 
 struct FinishCounter final : ControlEditorParameterDelegate
 {
+    void returnKeyPressed() override {}
     void editingFinished() override { ++count; }
     int count = 0;
 };
