@@ -112,7 +112,8 @@ void Editor::setSearchText (const juce::String& text)
 void Editor::favouritesChanged()
 {
     refreshPresetList();
-    const juce::ScopedLock lock (pluginProcessor.presetListLock);
+    // Without the preset-list lock: the save may wait a moment for the settings file's lock, and
+    // a change it cannot write now stays pending in the processor.
     pluginProcessor.saveFavourites();
 }
 
@@ -158,10 +159,8 @@ void Editor::redo()
 
 void Editor::presetBrowserOpened()
 {
-    {
-        const juce::ScopedLock lock (pluginProcessor.presetListLock);
-        pluginProcessor.loadFavourites();
-    }
+    // Takes the preset-list lock itself, and not while it waits for the settings file's lock.
+    pluginProcessor.loadFavourites();
     refreshPresetList();
 }
 

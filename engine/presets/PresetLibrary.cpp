@@ -179,61 +179,71 @@ juce::File PluginProcessor::getUserPresetFolder()
         .getChildFile (ProductInfo::name);
 }
 
-void PluginProcessor::rescanUserPresets()
+std::vector<Preset*> PluginProcessor::scanUserPresetFolder()
 {
-    // The files are read first, without the lock; the records are exchanged under it.
     std::vector<Preset*> scanned;
     const auto folder = getUserPresetFolder();
-    if (folder.isDirectory() || folder.createDirectory())
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return scanned;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
     {
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        {
-            const auto presetName = userPresetNameOf (entry, presetFileExtension);
-            if (! presetName)
-                continue;
+        const auto presetName = userPresetNameOf (entry, presetFileExtension);
+        if (! presetName)
+            continue;
 
-            const auto file = entry.getFile();
-            const auto text = readPresetText (file);
-            auto xml = text ? parsePresetText (*text) : nullptr;
-            if (xml == nullptr || xml->getFirstChildElement() == nullptr)
-                continue;
+        const auto file = entry.getFile();
+        const auto text = readPresetText (file);
+        auto xml = text ? parsePresetText (*text) : nullptr;
+        if (xml == nullptr || xml->getFirstChildElement() == nullptr)
+            continue;
 
-            auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
-            auto* preset = new Preset (*presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
-            preset->file = file;
-            scanned.push_back (preset);
-        }
+        auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
+        auto* preset = new Preset (*presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
+        preset->file = file;
+        scanned.push_back (preset);
     }
+    return scanned;
+}
 
-    {
-        const juce::ScopedLock lock (presetListLock);
+void PluginProcessor::replaceUserPresets (std::vector<Preset*> scanned)
+{
+    const juce::ScopedLock lock (presetListLock);
 
-        // The user records are about to be replaced: remember what the current and the selected
-        // preset were, so that they never point at a deleted record afterwards.
-        const auto currentUser = UserPresetIdentity::of (currentPreset);
-        const auto selectedUser = UserPresetIdentity::of (selectedPreset);
+    // Stars clicked on the records about to go are kept as this instance's changes.
+    collectFavouriteChanges();
 
-        presets.erase (std::remove_if (presets.begin(), presets.end(),
-                                       [] (Preset* p)
-                                       {
-                                           if (! p->isUser)
-                                               return false;
-                                           delete p;
-                                           return true;
-                                       }),
-                       presets.end());
+    // The user records are about to be replaced: remember what the current and the selected
+    // preset were, so that they never point at a deleted record afterwards.
+    const auto currentUser = UserPresetIdentity::of (currentPreset);
+    const auto selectedUser = UserPresetIdentity::of (selectedPreset);
 
-        presets.insert (presets.end(), scanned.begin(), scanned.end());
-        std::sort (presets.begin(), presets.end(), comparePresets);
+    presets.erase (std::remove_if (presets.begin(), presets.end(),
+                                   [] (Preset* p)
+                                   {
+                                       if (! p->isUser)
+                                           return false;
+                                       delete p;
+                                       return true;
+                                   }),
+                   presets.end());
 
-        if (currentUser.isUser)
-            currentPreset = currentUser.findIn (presets);
-        if (selectedUser.isUser)
-            selectedPreset = selectedUser.findIn (presets);
-    }
+    presets.insert (presets.end(), scanned.begin(), scanned.end());
+    std::sort (presets.begin(), presets.end(), comparePresets);
+
+    if (currentUser.isUser)
+        currentPreset = currentUser.findIn (presets);
+    if (selectedUser.isUser)
+        selectedPreset = selectedUser.findIn (presets);
 
     // The new records start without favourite marks; user favourites must survive a rescan.
     reapplyFavourites();
+}
+
+void PluginProcessor::rescanUserPresets()
+{
+    // The files are read first, without the lock; the records are exchanged under it.
+    replaceUserPresets (scanUserPresetFolder());
 }
 
 bool PluginProcessor::userPresetFileExists (const juce::String& presetName) const
