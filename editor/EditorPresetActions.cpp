@@ -81,14 +81,22 @@ void Editor::deletePreset (Preset* preset)
 {
     // The engine deletes only a listed user preset's own file; it then rescans and clears the
     // current and the selected preset.
-    if (! pluginProcessor.deleteUserPreset (preset))
+    const auto result = pluginProcessor.deleteUserPreset (preset);
+    auto& browser = *design->header->presetBrowser;
+    if (result.failed())
+    {
+        // The browser cleared the list's selection before it asked: the preset is still there.
+        refreshPresetList();
+        browser.confirmDialog->showProblem (result.getErrorMessage());
         return;
+    }
 
     {
         const juce::ScopedLock lock (pluginProcessor.presetListLock);
         design->header->setPresetList (pluginProcessor.getFilteredPresets());
     }
-    design->header->presetBrowser->updateLists();
+    browser.updateLists();
+    browser.showPresetDeleted();
 }
 
 void Editor::setCategoryFilter (std::vector<juce::String> categories)

@@ -297,29 +297,31 @@ juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vec
     return juce::Result::ok();
 }
 
-bool PluginProcessor::deleteUserPreset (Preset* preset)
+juce::Result PluginProcessor::deleteUserPreset (Preset* preset)
 {
-    // Looked up before it is read, so a stale pointer is never followed.
-    if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end() || ! preset->isUser)
-        return false;
-
-    const auto file = preset->file;
-    if (! UserPresetFiles::isDirectlyInside (file, getUserPresetFolder()) || ! file.existsAsFile())
-        return false;
-
-    if (! file.deleteFile())
-        return false;
-
-    // Read before the rescan deletes the record.
-    juce::String playingName;
+    juce::File file;
     {
+        // Looked up before it is read, so a stale pointer is never followed.
         const juce::ScopedLock lock (presetListLock);
-        if (currentPreset != nullptr)
-            playingName = currentPreset->name;
+        if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end() || ! preset->isUser)
+            return juce::Result::fail ("Only a user preset can be deleted.");
+        file = preset->file;
     }
 
-    rescanUserPresets();
+    if (! UserPresetFiles::isDirectlyInside (file, getUserPresetFolder()) || ! file.exists())
+        return juce::Result::fail ("The preset file could not be found.");
+
+    // Whatever is not a plain file under the preset's name is not this operation's to remove.
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return juce::Result::fail ("The preset file could not be deleted.");
+
+    auto scanned = scanUserPresetFolder();
+
+    // One hold from the exchange of the records to the recorded name: a host's state save in
+    // between would find neither the current preset nor the name its values keep.
     const juce::ScopedLock lock (presetListLock);
+    const auto playingName = currentPreset != nullptr ? currentPreset->name : juce::String();
+    replaceUserPresets (std::move (scanned));
     currentPreset = nullptr;
     selectedPreset = nullptr;
 
@@ -332,7 +334,7 @@ bool PluginProcessor::deleteUserPreset (Preset* preset)
         presetModified = true;
         presetStateChanged = true;
     }
-    return true;
+    return juce::Result::ok();
 }
 
 std::vector<Preset*> PluginProcessor::getFilteredPresets()

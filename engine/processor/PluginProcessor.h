@@ -79,9 +79,9 @@ public:
 
     // Deletes a user preset's file, rescans, and clears the current and selected preset; the
     // values that play then count as modified, under the name of the preset that was current.
-    // False, and nothing changes, when preset is not a listed user preset or its file cannot be
-    // deleted.
-    bool deleteUserPreset (Preset* preset);
+    // Fails with a text for the user, and nothing changes, when preset is not a listed user preset
+    // or its file is gone or cannot be deleted.
+    juce::Result deleteUserPreset (Preset* preset);
     // The name a saved state gives the values after the current preset was deleted, while the
     // parameter tree of that moment is still in place (a preset load or a restore replaces it).
     juce::String namePlayingWithoutPreset;
