@@ -81,14 +81,22 @@ void Editor::deletePreset (Preset* preset)
 {
     // The engine deletes only a listed user preset's own file; it then rescans and clears the
     // current and the selected preset.
-    if (! pluginProcessor.deleteUserPreset (preset))
+    const auto result = pluginProcessor.deleteUserPreset (preset);
+    auto& browser = *design->header->presetBrowser;
+    if (result.failed())
+    {
+        // The browser cleared the list's selection before it asked: the preset is still there.
+        refreshPresetList();
+        browser.confirmDialog->showProblem (result.getErrorMessage());
         return;
+    }
 
     {
         const juce::ScopedLock lock (pluginProcessor.presetListLock);
         design->header->setPresetList (pluginProcessor.getFilteredPresets());
     }
-    design->header->presetBrowser->updateLists();
+    browser.updateLists();
+    browser.showPresetDeleted();
 }
 
 void Editor::setCategoryFilter (std::vector<juce::String> categories)
@@ -112,7 +120,8 @@ void Editor::setSearchText (const juce::String& text)
 void Editor::favouritesChanged()
 {
     refreshPresetList();
-    const juce::ScopedLock lock (pluginProcessor.presetListLock);
+    // Without the preset-list lock: the save may wait a moment for the settings file's lock, and
+    // a change it cannot write now stays pending in the processor.
     pluginProcessor.saveFavourites();
 }
 
@@ -158,10 +167,8 @@ void Editor::redo()
 
 void Editor::presetBrowserOpened()
 {
-    {
-        const juce::ScopedLock lock (pluginProcessor.presetListLock);
-        pluginProcessor.loadFavourites();
-    }
+    // Takes the preset-list lock itself, and not while it waits for the settings file's lock.
+    pluginProcessor.loadFavourites();
     refreshPresetList();
 }
 

@@ -29,8 +29,11 @@ ConfirmDialog::ConfirmDialog (ConfirmDialogDelegate* dialogDelegate)
     actionButton->onClick = [this] {
         if (delegate == nullptr)
             return;
+        // A failed action reports its reason through showProblem while the delegate runs.
+        shownProblem.clear();
         delegate->dialogConfirmed (mode);
-        setVisible (false);
+        if (shownProblem.isEmpty())
+            setVisible (false);
     };
 }
 
@@ -58,9 +61,19 @@ void ConfirmDialog::setMode (int newMode)
         message = overwriteQuestion;
     }
 
+    shownProblem.clear();
     actionButton->setButtonText (action);
     actionButton->setColour (juce::TextButton::textColourOnId, outline);
     messageLabel->setText (message, juce::dontSendNotification);
+    messageLabel->removeColour (juce::Label::textColourId);
+}
+
+void ConfirmDialog::showProblem (const juce::String& problem)
+{
+    shownProblem = problem;
+    messageLabel->setText (problem, juce::dontSendNotification);
+    messageLabel->setColour (juce::Label::textColourId, UIColours::red);
+    setVisible (true);
 }
 
 void ConfirmDialog::resized()
@@ -82,10 +95,15 @@ void ConfirmDialog::resized()
 
 void ConfirmDialog::visibilityChanged()
 {
-    // The keyboard focus rests on the confirming button.
-    if (isVisible())
+    // Closed, it forgets a reason it showed.
+    if (! isVisible())
     {
-        toFront (false);
-        keyboardFocus::request (*actionButton);
+        if (shownProblem.isNotEmpty())
+            setMode (mode);
+        return;
     }
+
+    // The keyboard focus rests on the confirming button.
+    toFront (false);
+    keyboardFocus::request (*actionButton);
 }

@@ -16,7 +16,8 @@ public:
 };
 
 // Asks before a user preset is deleted or overwritten. Only a confirmation is reported; CANCEL
-// just hides the dialog.
+// just hides the dialog. A confirmation whose action failed keeps the dialog open with the reason
+// in place of the question.
 class ConfirmDialog final : public Dialog
 {
 public:
@@ -33,6 +34,10 @@ public:
     // leaves both empty.
     void setMode (int newMode);
 
+    // Shows problem in red in place of the question (the confirmed action failed) and keeps the
+    // dialog open, until the mode is set again or the dialog is closed.
+    void showProblem (const juce::String& problem);
+
     void resized() override;
     void visibilityChanged() override;
 
@@ -43,5 +48,7 @@ public:
     int mode = deleteMode;
 
 private:
+    juce::String shownProblem;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfirmDialog)
 };

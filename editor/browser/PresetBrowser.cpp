@@ -180,6 +180,12 @@ void PresetBrowser::selectPreset (int row, Preset* preset)
     }
 }
 
+void PresetBrowser::showPresetDeleted()
+{
+    saveButton->setEnabled (false);
+    deleteButton->setEnabled (false);
+}
+
 void PresetBrowser::visibilityChanged()
 {
     // The dialogs stay above the lists; the preset list takes the keyboard focus.

@@ -39,6 +39,10 @@ public:
 
     void updateLists();
 
+    // The current preset's file is gone: SAVE and DELETE have no file to act on, as in a browser
+    // opened without a current preset.
+    void showPresetDeleted();
+
     // The lock under which a star click changes a preset's favourite flag: the processor's
     // preset-list lock, which every other writer of the flags takes. Set once by the editor.
     void setPresetLock (juce::CriticalSection* lock);

@@ -46,83 +46,6 @@ void markFavourites (const std::vector<Preset*>& presets, const juce::String& te
     }
 }
 
-// The framework reads a settings file without one of its binary magic numbers as XML, and its
-// parser recurses once per nesting level: a file nested some thousands deep overflows the stack
-// while the processor is being built. Such a file has to pass the preset files' guard before the
-// framework sees it. (Once the magic number matches, the framework never parses XML.)
-bool isBinarySettingsFile (const juce::File& file)
-{
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return false;
-
-    const auto magic = stream.readInt();
-    return magic == static_cast<int> (juce::ByteOrder::makeInt ('C', 'P', 'R', 'P'))
-           || magic == static_cast<int> (juce::ByteOrder::makeInt ('P', 'R', 'O', 'P'));
-}
-
-// The framework hands a settings file's bytes to its XML parser as they are (only text with a
-// UTF-16 byte-order mark is converted first), and the parser steps through them by lead bytes
-// alone, so a broken sequence at the end makes it read past them. Text converted to a string is
-// always valid UTF-8, so the check is made on the bytes.
-bool isUtf8ThatTheParserCanRead (const juce::MemoryBlock& bytes)
-{
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = static_cast<int> (bytes.getSize());
-
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
-                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
-        return true;
-
-    const int start = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
-    return juce::CharPointer_UTF8::isValidString (data + start, size - start);
-}
-
-bool isRefusedSettingsFile (const juce::File& file)
-{
-    if (! file.existsAsFile() || isBinarySettingsFile (file))
-        return false;
-
-    if (file.getSize() > maxPresetFileSize)
-        return true;
-
-    // A file that cannot be read at all is no danger: the framework cannot read it either.
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return false;
-
-    if (! isUtf8ThatTheParserCanRead (bytes))
-        return true;
-
-    // The framework's own files never name a document type; read from a file, one would let the
-    // parser open whatever other file it names, and expand the entities declared there.
-    juce::MemoryInputStream stream (bytes, false);
-    const auto text = readPresetText (stream);
-    return text.has_value() && (! isXmlSafeToParse (*text) || text->containsIgnoreCase ("<!DOCTYPE"));
-}
-
-// "<name>.corrupt", or "<name>.corrupt-2" and on when that is taken: an older one is never
-// replaced.
-juce::File keptAsideFile (const juce::File& file)
-{
-    auto kept = file.getSiblingFile (file.getFileName() + ".corrupt");
-    for (int n = 2; kept.exists(); ++n)
-        kept = file.getSiblingFile (file.getFileName() + ".corrupt-" + juce::String (n));
-    return kept;
-}
-
-// A refused file moves out of the framework's way to a name beside it that says what it is, so
-// that the next save does not replace it and a person can still recover it. False when a refused
-// file is still in place (it could not be moved, and nobody else moved it). Called under the
-// settings file's lock, so two instances never pick the same free name for two files.
-bool setAsideIfRefused (const juce::File& file)
-{
-    if (! isRefusedSettingsFile (file))
-        return true;
-
-    return file.moveFileTo (keptAsideFile (file)) || ! isRefusedSettingsFile (file);
-}
-
 juce::String favouritesText (const std::vector<Preset*>& presets)
 {
     juce::String text;
@@ -150,13 +73,38 @@ juce::StringArray linesMissingFrom (const juce::StringArray& lines, const juce::
     return missing;
 }
 
+// The preset list as a favourites write needs it, copied under the preset-list lock so that the
+// write itself runs without it.
+struct ListedPresets
+{
+    juce::StringArray lines; // "<pack>/<preset>" of every listed preset, in list order
+    juce::StringArray packNames;
+    juce::String userPackName;
+
+    // Whether a line of the favourites still names a preset: one listed, a user preset whose file
+    // is in the folder (another instance may have saved it since this one read the folder), or
+    // one of a pack this instance does not hold, which is not its to judge.
+    template <typename UserFileExists>
+    bool stillNamed (const juce::String& line, UserFileExists userFileExists) const
+    {
+        const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
+        if (parts.size() != 2)
+            return false;
+        if (lines.contains (line))
+            return true;
+        if (parts[0] == userPackName)
+            return userFileExists (parts[1]);
+        return ! packNames.contains (parts[0]);
+    }
+};
+
 // The favourites on disk with one instance's changes applied, in the order of that instance's
 // preset list; lines of presets it does not list (another instance's new user presets) follow in
 // the order they had. A line on disk that names no preset any more (stillNamesAPreset) is left
 // out.
 template <typename Predicate>
 juce::String applyChanges (const juce::String& onDisk, const juce::StringArray& added, const juce::StringArray& removed,
-                           const std::vector<Preset*>& presets, Predicate stillNamesAPreset)
+                           const juce::StringArray& listedLines, Predicate stillNamesAPreset)
 {
     juce::StringArray remaining;
     for (const auto& line : linesMissingFrom (linesOf (onDisk), removed))
@@ -165,12 +113,8 @@ juce::String applyChanges (const juce::String& onDisk, const juce::StringArray& 
     remaining.addArray (linesMissingFrom (added, remaining));
 
     juce::String text;
-    for (auto* preset : presets)
+    for (const auto& line : listedLines)
     {
-        if (preset->pack == nullptr)
-            continue;
-
-        const auto line = preset->pack->name + "/" + preset->name;
         if (remaining.contains (line))
         {
             text << line << "\n";
@@ -183,72 +127,11 @@ juce::String applyChanges (const juce::String& onDisk, const juce::StringArray& 
     return text;
 }
 
-// Held while the settings file is read, set aside, or read, changed and written: by one thread
-// of the process at a time, and by one process at a time. The framework's inter-process lock lets
-// every thread of a process in once the process holds it, and a second lock object on the same
-// name in one process would not keep the first one's holder out, hence one lock object per file
-// for the process, entered under a lock of the process's own.
-class SettingsFileLock
-{
-public:
-    explicit SettingsFileLock (const juce::File& settings)
-        : threadLock (processLock())
-    {
-        // Beside the settings file: the framework takes a full path as the lock file's place
-        // (and as the name of a system-wide mutex where there are no lock files).
-        const auto name = settings.getSiblingFile ("." + settings.getFileName() + ".lock").getFullPathName();
-        auto& lock = locksByName()[name];
-        if (lock == nullptr)
-            lock = std::make_unique<juce::InterProcessLock> (name);
-
-        // Bounded: another process that hangs holding it costs this one a missed read or write,
-        // never a frozen editor.
-        if (lock->enter (maxWaitMilliseconds))
-            held = lock.get();
-    }
-
-    ~SettingsFileLock()
-    {
-        if (held != nullptr)
-            held->exit();
-    }
-
-    bool isLocked() const noexcept { return held != nullptr; }
-
-private:
-    static constexpr int maxWaitMilliseconds = 2000;
-
-    static juce::CriticalSection& processLock()
-    {
-        static juce::CriticalSection lock;
-        return lock;
-    }
-
-    static std::map<juce::String, std::unique_ptr<juce::InterProcessLock>>& locksByName()
-    {
-        static std::map<juce::String, std::unique_ptr<juce::InterProcessLock>> locks;
-        return locks;
-    }
-
-    const juce::ScopedLock threadLock;
-    juce::InterProcessLock* held = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE (SettingsFileLock)
-};
-
-// Brings the framework's object up to date with the file, under the settings file's lock. The
-// framework's reload only adds what it finds: the old values go first, so a file that is gone or
-// unreadable gives no favourites instead of the last ones seen. False when a refused file is still
-// in place, which is then neither read nor to be written over.
-bool readFromDisk (juce::PropertiesFile& settings)
-{
-    const juce::ScopedLock lock (settings.getLock());
-    settings.getAllProperties().clear();
-    if (! setAsideIfRefused (settings.getFile()))
-        return false;
-    settings.reload();
-    return true;
-}
+// How long a favourites write waits for another process's lock on the settings file: briefly on
+// a star click or a browser opening (the change stays pending when the lock stays busy), longer
+// when the instance ends and there is no later chance.
+constexpr int briefLockWaitMilliseconds = 100;
+constexpr int finalLockWaitMilliseconds = 2000;
 } // namespace
 
 juce::File PluginProcessor::getSettingsFileLocation()
@@ -262,103 +145,119 @@ juce::File PluginProcessor::getSettingsFileLocation()
         .getChildFile (product + ".settings");
 }
 
+
 void PluginProcessor::createSettingsFile()
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = ProductInfo::name;
-    options.filenameSuffix = ".settings";
-    options.folderName = juce::String (ProductInfo::maker) + "/" + ProductInfo::name;
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-    options.processLock = nullptr;
-
-    // The framework reads the file as it is created. One that must not be read and cannot be
-    // moved aside (or is not moved, because another process held the lock too long) leaves this
-    // instance without favourites, and the file untouched.
-    const auto file = getSettingsFileLocation();
-    const SettingsFileLock lock (file);
-    if (lock.isLocked() ? setAsideIfRefused (file) : ! isRefusedSettingsFile (file))
-        settingsFile = new juce::PropertiesFile (file, options);
+    // Nothing is read here: loadFavourites reads the file, without waiting for any lock.
+    settingsFile = std::make_unique<SettingsFile> (getSettingsFileLocation());
 }
 
-// A star changes one line of the file as it is now, not the whole list as this instance last saw
-// it: another instance (or process) may have changed other lines since. What this instance
-// changed is the difference between its marks and the favourites it last read or wrote.
-void PluginProcessor::saveFavourites()
+// What the user changed since the marks were last set (a star click sets a record's flag and
+// nothing else) joins the pending changes; a later click on the same preset replaces an earlier
+// one. Under presetListLock.
+void PluginProcessor::collectFavouriteChanges()
 {
-    if (settingsFile == nullptr)
-        return;
-
-    const juce::ScopedLock listLock (presetListLock);
     const auto marked = favouritesText (presets);
     const auto mine = linesOf (marked);
     const auto synced = linesOf (favouritesInSync);
-    const auto added = linesMissingFrom (mine, synced);
-    const auto removed = linesMissingFrom (synced, mine);
-    if (added.isEmpty() && removed.isEmpty())
-        return;
 
-    const SettingsFileLock lock (settingsFile->getFile());
-    if (! lock.isLocked())
-        return;
-
-    const juce::ScopedLock fileLock (settingsFile->getLock());
-    if (! readFromDisk (*settingsFile))
-        return;
-
-    auto& properties = settingsFile->getAllProperties();
-    const bool hadKey = properties.containsKey (favouritesKey);
-    const auto onDisk = properties[favouritesKey];
-    const auto changed = applyChanges (onDisk, added, removed, presets,
-                                       [this] (const juce::String& line) { return namesAPreset (line); });
-    if (hadKey && changed == onDisk)
+    for (const auto& line : linesMissingFrom (mine, synced))
     {
-        favouritesInSync = marked;
-        return;
+        favouritesToRemove.removeString (line);
+        favouritesToAdd.addIfNotAlreadyThere (line);
     }
-
-    properties.set (favouritesKey, changed);
-    const bool saved = settingsFile->save();
-
-    // Never written later (by the framework's own timer or destructor) outside the lock; a failed
-    // save leaves the change to the next one.
-    settingsFile->setNeedsToBeSaved (false);
-    if (saved)
+    for (const auto& line : linesMissingFrom (synced, mine))
     {
-        favouritesInSync = marked;
+        favouritesToAdd.removeString (line);
+        favouritesToRemove.addIfNotAlreadyThere (line);
     }
-    else if (hadKey)
-    {
-        properties.set (favouritesKey, onDisk);
-    }
-    else
-    {
-        properties.remove (favouritesKey);
-    }
+    favouritesInSync = marked;
 }
 
-bool PluginProcessor::namesAPreset (const juce::String& line) const
+bool PluginProcessor::hasPendingFavourites()
 {
-    const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
-    if (parts.size() != 2)
-        return false;
+    const juce::ScopedLock lock (presetListLock);
+    collectFavouriteChanges();
+    return ! favouritesToAdd.isEmpty() || ! favouritesToRemove.isEmpty();
+}
 
-    const auto& packName = parts[0];
-    const auto& presetName = parts[1];
-    for (const auto* preset : presets)
-        if (preset->pack != nullptr && preset->pack->name == packName && preset->name == presetName)
+bool PluginProcessor::saveFavourites()
+{
+    return writeFavourites (briefLockWaitMilliseconds, false);
+}
+
+void PluginProcessor::saveFavouritesIfChanged()
+{
+    // The last chance: a lock that stays busy for all of the wait (a process that hangs holding
+    // it, a file system whose locks always fail) does not cost the change. The file is still only
+    // ever replaced whole.
+    writeFavourites (finalLockWaitMilliseconds, true);
+}
+
+// A star changes one line of the file as it is now, not the whole list as this instance last saw
+// it: another instance (or process) may have changed other lines since. A change leaves the
+// pending ones only once a write of it has landed.
+bool PluginProcessor::writeFavourites (int maxLockWaitMilliseconds, bool evenWithoutTheLock)
+{
+    if (settingsFile == nullptr)
+        return true;
+
+    juce::StringArray added, removed;
+    ListedPresets listed;
+    {
+        const juce::ScopedLock listLock (presetListLock);
+        collectFavouriteChanges();
+        if (favouritesToAdd.isEmpty() && favouritesToRemove.isEmpty())
             return true;
 
-    // Another instance may have saved a user preset since this one last read the folder: the
-    // folder decides. A pack this instance does not hold is not its to judge.
-    if (packName == userPack->name)
-        return userPresetFileExists (presetName);
+        added = favouritesToAdd;
+        removed = favouritesToRemove;
+        for (const auto* preset : presets)
+            if (preset->pack != nullptr)
+                listed.lines.add (preset->pack->name + "/" + preset->name);
+        for (const auto* pack : packs)
+            listed.packNames.add (pack->name);
+        listed.userPackName = userPack->name;
+    }
 
-    return std::none_of (packs.begin(), packs.end(), [&packName] (const PresetPack* pack) { return pack->name == packName; });
+    // Read, changed and written under the settings file's lock, without the preset-list lock: a
+    // host thread's state call never waits for another process.
+    juce::String written;
+    {
+        const SettingsFile::Lock lock (*settingsFile, maxLockWaitMilliseconds);
+        if (! lock.isLocked() && ! evenWithoutTheLock)
+            return false;
+
+        // A refused file is moved aside only under the lock; one still in place is not written over.
+        if (lock.isLocked() && ! settingsFile->setAsideIfRefused())
+            return false;
+
+        // A file that is there but cannot be read now is never replaced by this instance's lines
+        // alone.
+        auto contents = settingsFile->read();
+        if (contents.status == SettingsFile::Status::unreadable || contents.status == SettingsFile::Status::refused)
+            return false;
+
+        const bool hadKey = contents.values.containsKey (favouritesKey);
+        const auto onDisk = contents.values[favouritesKey];
+        written = applyChanges (onDisk, added, removed, listed.lines, [this, &listed] (const juce::String& line)
+                                { return listed.stillNamed (line, [this] (const juce::String& name) { return userPresetFileExists (name); }); });
+
+        if (! hadKey || written != onDisk)
+        {
+            contents.values.set (favouritesKey, written);
+            if (! settingsFile->write (contents.values))
+                return false;
+        }
+    }
+
+    const juce::ScopedLock listLock (presetListLock);
+    favouritesLastRead = written;
+    for (const auto& line : added)
+        favouritesToAdd.removeString (line);
+    for (const auto& line : removed)
+        favouritesToRemove.removeString (line);
+    return favouritesToAdd.isEmpty() && favouritesToRemove.isEmpty();
 }
 
 void PluginProcessor::loadFavourites()
@@ -366,13 +265,43 @@ void PluginProcessor::loadFavourites()
     if (settingsFile == nullptr)
         return;
 
+    // Read without a lock: every write replaces the file whole.
+    const auto contents = settingsFile->read();
+    if (contents.status == SettingsFile::Status::refused)
     {
-        const SettingsFileLock lock (settingsFile->getFile());
+        // Moved aside when nobody else holds the lock now; otherwise by a later load or save.
+        const SettingsFile::Lock lock (*settingsFile, 0);
         if (lock.isLocked())
-            readFromDisk (*settingsFile);
+            settingsFile->setAsideIfRefused();
     }
 
-    reapplyFavourites();
+    bool pending = false;
+    {
+        const juce::ScopedLock lock (presetListLock);
+        collectFavouriteChanges();
+
+        // A file that is gone, refused or unreadable gives no favourites but this instance's own
+        // pending changes. A pending change the file already holds is pending no more.
+        const bool known = contents.status == SettingsFile::Status::read || contents.status == SettingsFile::Status::missing;
+        favouritesLastRead = contents.status == SettingsFile::Status::read ? contents.values[favouritesKey] : juce::String();
+        if (known)
+        {
+            const auto onDisk = linesOf (favouritesLastRead);
+            for (int i = favouritesToAdd.size(); --i >= 0;)
+                if (onDisk.contains (favouritesToAdd[i]))
+                    favouritesToAdd.remove (i);
+            for (int i = favouritesToRemove.size(); --i >= 0;)
+                if (! onDisk.contains (favouritesToRemove[i]))
+                    favouritesToRemove.remove (i);
+        }
+
+        reapplyFavourites();
+        pending = ! favouritesToAdd.isEmpty() || ! favouritesToRemove.isEmpty();
+    }
+
+    // A change that could not be written before is tried again now.
+    if (pending)
+        saveFavourites();
 }
 
 void PluginProcessor::reapplyFavourites()
@@ -380,17 +309,21 @@ void PluginProcessor::reapplyFavourites()
     if (settingsFile == nullptr)
         return;
 
-    const auto text = settingsFile->getValue (favouritesKey);
-
     // Marking changes the records' pack memberships, which a host thread's preset load reads
     // through the filtered list.
     const juce::ScopedLock lock (presetListLock);
-    markFavourites (presets, text);
-    favouritesInSync = favouritesText (presets);
-}
 
-void PluginProcessor::saveFavouritesIfChanged()
-{
-    // Only this instance's own changes reach the file.
-    saveFavourites();
+    // A star on a record that is gone (a deleted user preset) is no change to write any more.
+    juce::StringArray listed;
+    for (const auto* preset : presets)
+        if (preset->pack != nullptr)
+            listed.add (preset->pack->name + "/" + preset->name);
+    for (int i = favouritesToAdd.size(); --i >= 0;)
+        if (! listed.contains (favouritesToAdd[i]))
+            favouritesToAdd.remove (i);
+
+    auto lines = linesMissingFrom (linesOf (favouritesLastRead), favouritesToRemove);
+    lines.addArray (linesMissingFrom (favouritesToAdd, lines));
+    markFavourites (presets, lines.joinIntoString ("\n"));
+    favouritesInSync = favouritesText (presets);
 }

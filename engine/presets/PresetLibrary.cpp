@@ -179,61 +179,71 @@ juce::File PluginProcessor::getUserPresetFolder()
         .getChildFile (ProductInfo::name);
 }
 
-void PluginProcessor::rescanUserPresets()
+std::vector<Preset*> PluginProcessor::scanUserPresetFolder()
 {
-    // The files are read first, without the lock; the records are exchanged under it.
     std::vector<Preset*> scanned;
     const auto folder = getUserPresetFolder();
-    if (folder.isDirectory() || folder.createDirectory())
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return scanned;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
     {
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        {
-            const auto presetName = userPresetNameOf (entry, presetFileExtension);
-            if (! presetName)
-                continue;
+        const auto presetName = userPresetNameOf (entry, presetFileExtension);
+        if (! presetName)
+            continue;
 
-            const auto file = entry.getFile();
-            const auto text = readPresetText (file);
-            auto xml = text ? parsePresetText (*text) : nullptr;
-            if (xml == nullptr || xml->getFirstChildElement() == nullptr)
-                continue;
+        const auto file = entry.getFile();
+        const auto text = readPresetText (file);
+        auto xml = text ? parsePresetText (*text) : nullptr;
+        if (xml == nullptr || xml->getFirstChildElement() == nullptr)
+            continue;
 
-            auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
-            auto* preset = new Preset (*presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
-            preset->file = file;
-            scanned.push_back (preset);
-        }
+        auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
+        auto* preset = new Preset (*presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
+        preset->file = file;
+        scanned.push_back (preset);
     }
+    return scanned;
+}
 
-    {
-        const juce::ScopedLock lock (presetListLock);
+void PluginProcessor::replaceUserPresets (std::vector<Preset*> scanned)
+{
+    const juce::ScopedLock lock (presetListLock);
 
-        // The user records are about to be replaced: remember what the current and the selected
-        // preset were, so that they never point at a deleted record afterwards.
-        const auto currentUser = UserPresetIdentity::of (currentPreset);
-        const auto selectedUser = UserPresetIdentity::of (selectedPreset);
+    // Stars clicked on the records about to go are kept as this instance's changes.
+    collectFavouriteChanges();
 
-        presets.erase (std::remove_if (presets.begin(), presets.end(),
-                                       [] (Preset* p)
-                                       {
-                                           if (! p->isUser)
-                                               return false;
-                                           delete p;
-                                           return true;
-                                       }),
-                       presets.end());
+    // The user records are about to be replaced: remember what the current and the selected
+    // preset were, so that they never point at a deleted record afterwards.
+    const auto currentUser = UserPresetIdentity::of (currentPreset);
+    const auto selectedUser = UserPresetIdentity::of (selectedPreset);
 
-        presets.insert (presets.end(), scanned.begin(), scanned.end());
-        std::sort (presets.begin(), presets.end(), comparePresets);
+    presets.erase (std::remove_if (presets.begin(), presets.end(),
+                                   [] (Preset* p)
+                                   {
+                                       if (! p->isUser)
+                                           return false;
+                                       delete p;
+                                       return true;
+                                   }),
+                   presets.end());
 
-        if (currentUser.isUser)
-            currentPreset = currentUser.findIn (presets);
-        if (selectedUser.isUser)
-            selectedPreset = selectedUser.findIn (presets);
-    }
+    presets.insert (presets.end(), scanned.begin(), scanned.end());
+    std::sort (presets.begin(), presets.end(), comparePresets);
+
+    if (currentUser.isUser)
+        currentPreset = currentUser.findIn (presets);
+    if (selectedUser.isUser)
+        selectedPreset = selectedUser.findIn (presets);
 
     // The new records start without favourite marks; user favourites must survive a rescan.
     reapplyFavourites();
+}
+
+void PluginProcessor::rescanUserPresets()
+{
+    // The files are read first, without the lock; the records are exchanged under it.
+    replaceUserPresets (scanUserPresetFolder());
 }
 
 bool PluginProcessor::userPresetFileExists (const juce::String& presetName) const
@@ -287,29 +297,31 @@ juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vec
     return juce::Result::ok();
 }
 
-bool PluginProcessor::deleteUserPreset (Preset* preset)
+juce::Result PluginProcessor::deleteUserPreset (Preset* preset)
 {
-    // Looked up before it is read, so a stale pointer is never followed.
-    if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end() || ! preset->isUser)
-        return false;
-
-    const auto file = preset->file;
-    if (! UserPresetFiles::isDirectlyInside (file, getUserPresetFolder()) || ! file.existsAsFile())
-        return false;
-
-    if (! file.deleteFile())
-        return false;
-
-    // Read before the rescan deletes the record.
-    juce::String playingName;
+    juce::File file;
     {
+        // Looked up before it is read, so a stale pointer is never followed.
         const juce::ScopedLock lock (presetListLock);
-        if (currentPreset != nullptr)
-            playingName = currentPreset->name;
+        if (preset == nullptr || std::find (presets.begin(), presets.end(), preset) == presets.end() || ! preset->isUser)
+            return juce::Result::fail ("Only a user preset can be deleted.");
+        file = preset->file;
     }
 
-    rescanUserPresets();
+    if (! UserPresetFiles::isDirectlyInside (file, getUserPresetFolder()) || ! file.exists())
+        return juce::Result::fail ("The preset file could not be found.");
+
+    // Whatever is not a plain file under the preset's name is not this operation's to remove.
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return juce::Result::fail ("The preset file could not be deleted.");
+
+    auto scanned = scanUserPresetFolder();
+
+    // One hold from the exchange of the records to the recorded name: a host's state save in
+    // between would find neither the current preset nor the name its values keep.
     const juce::ScopedLock lock (presetListLock);
+    const auto playingName = currentPreset != nullptr ? currentPreset->name : juce::String();
+    replaceUserPresets (std::move (scanned));
     currentPreset = nullptr;
     selectedPreset = nullptr;
 
@@ -322,7 +334,7 @@ bool PluginProcessor::deleteUserPreset (Preset* preset)
         presetModified = true;
         presetStateChanged = true;
     }
-    return true;
+    return juce::Result::ok();
 }
 
 std::vector<Preset*> PluginProcessor::getFilteredPresets()

@@ -1,6 +1,6 @@
 #include "engine/presets/UserPresetFiles.h"
 
-#include <random>
+#include "engine/presets/AtomicFileWrite.h"
 
 namespace UserPresetFiles
 {
@@ -27,17 +27,6 @@ bool isReservedDeviceName (const juce::String& name)
 
     return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT"))
            && juce::CharacterFunctions::isDigit (stem[3]);
-}
-
-// 128 bits from the system's random source, which any thread may draw from: a name that no other
-// writer, in this process or another, picks too.
-juce::String randomName()
-{
-    std::random_device source;
-    juce::String name;
-    for (int i = 0; i < 4; ++i)
-        name << juce::String::toHexString (static_cast<juce::int64> (source())).paddedLeft ('0', 8);
-    return name;
 }
 } // namespace
 
@@ -84,26 +73,6 @@ juce::File fileForPresetName (const juce::File& folder, const juce::String& name
 
 bool writeFileAtomically (const juce::File& target, const juce::String& text)
 {
-    // A name of its own for every write, so two writers (two instances, two processes) never
-    // share a temporary file, and no preset extension in it (the framework's default temporary
-    // name keeps the target's), so a file left behind by a crash is never listed as a preset.
-    // The temporary file is deleted whenever the write does not land.
-    const auto folder = target.getParentDirectory();
-    juce::TemporaryFile temporary (target, folder.getChildFile (".quillaro-save-" + randomName() + ".tmp"));
-
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-
-        if (stream.failedToOpen())
-            return false;
-
-        const bool written = stream.writeText (text, false, false, nullptr);
-        stream.flush(); // also waits for the data to reach the disk
-
-        if (! written || stream.getStatus().failed())
-            return false;
-    }
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return AtomicFileWrite::replaceFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 } // namespace UserPresetFiles

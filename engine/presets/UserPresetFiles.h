@@ -22,8 +22,8 @@ bool isDirectlyInside (const juce::File& file, const juce::File& folder);
 // File when the name fails checkPresetName or the result would not lie directly in folder.
 juce::File fileForPresetName (const juce::File& folder, const juce::String& name, const juce::String& extension);
 
-// Writes text (UTF-8, as it stands) to a temporary file of this write's own beside target,
-// flushes it and only then moves it over target, so target holds either its old content or all
-// of the new one. True only when the new text landed; no temporary file is left behind.
+// Writes text (UTF-8, as it stands) over target through AtomicFileWrite: target holds either its
+// old content or all of the new one. True only when the new text landed; no temporary file is
+// left behind.
 bool writeFileAtomically (const juce::File& target, const juce::String& text);
 } // namespace UserPresetFiles

@@ -77,7 +77,6 @@ PluginProcessor::~PluginProcessor()
 
     delete kernel;
     delete presetParser;
-    delete settingsFile;
 }
 
 //==============================================================================

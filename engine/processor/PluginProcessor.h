@@ -4,6 +4,7 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "engine/presets/Preset.h"
+#include "engine/presets/SettingsFile.h"
 #include "engine/processor/TimerCallbackGate.h"
 
 #include <atomic>
@@ -78,9 +79,9 @@ public:
 
     // Deletes a user preset's file, rescans, and clears the current and selected preset; the
     // values that play then count as modified, under the name of the preset that was current.
-    // False, and nothing changes, when preset is not a listed user preset or its file cannot be
-    // deleted.
-    bool deleteUserPreset (Preset* preset);
+    // Fails with a text for the user, and nothing changes, when preset is not a listed user preset
+    // or its file is gone or cannot be deleted.
+    juce::Result deleteUserPreset (Preset* preset);
     // The name a saved state gives the values after the current preset was deleted, while the
     // parameter tree of that moment is still in place (a preset load or a restore replaces it).
     juce::String namePlayingWithoutPreset;
@@ -88,15 +89,26 @@ public:
 
     // Favourites.
     static juce::File getSettingsFileLocation();
-    void saveFavourites();
+    // Writes what this instance changed since it last read or wrote the settings file (a star, an
+    // unstar) into the file as it is now. Waits only briefly for the file's lock: a change that
+    // could not be written (the lock stayed busy, the file could not be read, the write failed)
+    // stays pending, shown as marked, and is written by the next save or load that can, at the
+    // latest when the instance ends. Takes presetListLock itself, but never while it waits for the
+    // file's lock: call it without holding it. True when nothing is left pending.
+    bool saveFavourites();
+    // Rereads the file (no lock needed: every write replaces it whole) and marks the presets from
+    // it, with this instance's pending changes on top; then tries those once more.
     void loadFavourites();
-    // Marks the presets again from the favourites this instance last loaded or saved, without
-    // reading the file; rescanUserPresets calls it so re-created user presets keep their mark.
+    // Marks the presets again from the favourites this instance last read or wrote, with its
+    // pending changes, without reading the file; a rescan calls it so re-created user presets keep
+    // their mark.
     void reapplyFavourites();
-    // The destructor's save: like saveFavourites, it writes only what this instance changed.
+    // The destructor's save: like saveFavourites, it writes only what this instance changed; it
+    // waits longer for the lock, and writes without it when the lock stays busy.
     void saveFavouritesIfChanged();
-    // The favourites this instance last loaded, re-applied or saved, in its list's order: what
-    // its marks differ from is what it changed.
+    // Whether a change to the favourites waits to be written.
+    bool hasPendingFavourites();
+    // The marks as this instance last set or collected them: a star click shows as the difference.
     juce::String favouritesInSync;
 
     // The deferred first-block bookkeeping, run once on the message thread after the first
@@ -157,7 +169,7 @@ public:
     std::string defaultPresetName;
     const void* factoryPresetData = nullptr;
     size_t factoryPresetSize = 0;
-    juce::PropertiesFile* settingsFile = nullptr;
+    std::unique_ptr<SettingsFile> settingsFile;
     std::atomic<bool> presetListNeedsSorting { true };
     double startTime = 0.0;
 
@@ -182,10 +194,18 @@ private:
 
     void initialiseUserPack();
     void createSettingsFile();
+    // The user folder's presets as new records, read without any lock; and their exchange for the
+    // user records of the list, under presetListLock.
+    std::vector<Preset*> scanUserPresetFolder();
+    void replaceUserPresets (std::vector<Preset*> scanned);
 
-    // Whether a line of the favourites still names a preset (one this instance lists, a user
-    // preset whose file is in the folder, or one of a pack this instance does not hold).
-    bool namesAPreset (const juce::String& favouritesLine) const;
+    // Favourites changed since the last collection join the pending ones (under presetListLock).
+    void collectFavouriteChanges();
+    bool writeFavourites (int maxLockWaitMilliseconds, bool evenWithoutTheLock);
+    // The favourites text this instance last read from or wrote to the settings file, and its
+    // changes not written yet (lines to add, lines to remove). Under presetListLock.
+    juce::String favouritesLastRead;
+    juce::StringArray favouritesToAdd, favouritesToRemove;
     // Whether the user folder holds a file that the folder scan reads as the preset of this name.
     bool userPresetFileExists (const juce::String& presetName) const;
     void updateTransport();

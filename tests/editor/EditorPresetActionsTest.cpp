@@ -5,8 +5,10 @@
 #include "toolkit/style/UIColours.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <functional>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace
 {
@@ -328,6 +330,8 @@ TEST_F (EditorPresetActions, AfterDeletingTheCurrentPresetItsNameIsShownAndSaved
     confirm (*browser().deleteButton);
     tick();
     EXPECT_EQ (shownName(), "*COOL PAD");
+    EXPECT_FALSE (browser().saveButton->isEnabled()) << "no file to save over";
+    EXPECT_FALSE (browser().deleteButton->isEnabled()) << "no file to delete";
 
     juce::MemoryBlock saved;
     processor().getStateInformation (saved);
@@ -340,6 +344,10 @@ TEST_F (EditorPresetActions, AfterDeletingTheCurrentPresetItsNameIsShownAndSaved
         Editor reopenedEditor (reopened, std::make_unique<TestDesign>(), std::make_unique<ContainerBuilder>());
         reopenedEditor.timerCallback();
         EXPECT_EQ (reopenedEditor.design->header->presetNameButton->getButtonText(), "*COOL PAD");
+
+        // As after the deletion.
+        EXPECT_FALSE (reopenedEditor.design->header->presetBrowser->saveButton->isEnabled());
+        EXPECT_FALSE (reopenedEditor.design->header->presetBrowser->deleteButton->isEnabled());
     }
     auto& gainMid = *reopened.parameterState.getParameter ("EQGainMid");
     EXPECT_NEAR (gainMid.convertFrom0to1 (gainMid.getValue()), -4.0f, 0.05f);
@@ -347,6 +355,72 @@ TEST_F (EditorPresetActions, AfterDeletingTheCurrentPresetItsNameIsShownAndSaved
     juce::MemoryBlock savedAgain;
     reopened.getStateInformation (savedAgain);
     EXPECT_TRUE (savedAgain == saved);
+}
+
+// A file that cannot be deleted keeps the question open with the reason in red, as a failed save
+// keeps its dialog open; the preset stays listed and current.
+TEST_F (EditorPresetActions, ADeleteThatFailsKeepsTheQuestionOpenWithTheReason)
+{
+    auto& dialog = *browser().confirmDialog;
+    const auto file = folder.getChildFile ("Cool Pad.eq3prs");
+    const auto aside = folder.getSiblingFile ("Cool Pad kept aside");
+
+    struct Case
+    {
+        const char* what;
+        bool needsAnUnprivilegedUser; // root deletes from a folder whatever its permissions
+        std::function<bool()> spoil, mend;
+    };
+    const Case cases[] = {
+        // Not a plain file any more: for every user, root included.
+        { "a folder in the file's place", false,
+          [&] { return file.moveFileTo (aside) && file.getChildFile ("inside").create().wasOk(); },
+          [&] { return file.deleteRecursively() && aside.moveFileTo (file); } },
+        { "a folder the user may not change", true,
+          [&] { return folder.setReadOnly (true, false); },
+          [&] { return folder.setReadOnly (false, false); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.needsAnUnprivilegedUser && geteuid() == 0)
+            continue;
+
+        SCOPED_TRACE (c.what);
+        chooseUserPack();
+        clickRow (*browser().presetListBox, 1);
+        ASSERT_EQ (currentName(), "COOL PAD");
+        ASSERT_TRUE (c.spoil());
+
+        confirm (*browser().deleteButton);
+        tick();
+        EXPECT_TRUE (dialog.isVisible());
+        EXPECT_EQ (dialog.messageLabel->getText(), "The preset file could not be deleted.");
+        EXPECT_EQ (dialog.messageLabel->findColour (juce::Label::textColourId), UIColours::red);
+        EXPECT_EQ (currentName(), "COOL PAD");
+        EXPECT_EQ (browser().presetListModel->getNumRows(), 2);
+        EXPECT_EQ (browser().presetListBox->getSelectedRow(), 1) << "still selected";
+        EXPECT_TRUE (browser().deleteButton->isEnabled());
+
+        // Closed, the dialog forgets the reason: the next DELETE asks again.
+        click (*dialog.cancelButton);
+        EXPECT_FALSE (dialog.isVisible());
+        click (*browser().deleteButton);
+        EXPECT_EQ (dialog.messageLabel->getText(), "Are you sure you want to delete this preset?");
+        EXPECT_NE (dialog.messageLabel->findColour (juce::Label::textColourId), UIColours::red);
+
+        // Mended, the same question deletes it and closes.
+        ASSERT_TRUE (c.mend());
+        click (*dialog.actionButton);
+        EXPECT_FALSE (dialog.isVisible());
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (processor().currentPreset, nullptr);
+
+        // For the next case.
+        presettest::writeUserFile ("Cool Pad.eq3prs", presettest::presetText ({ { "EQGainMid", -4.0 } }));
+        processor().rescanUserPresets();
+        editor->refreshPresetList();
+    }
 }
 
 TEST_F (EditorPresetActions, TheDiceAreUndoneByOneUndoAndRedoneByOneRedo)

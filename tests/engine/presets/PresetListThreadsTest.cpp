@@ -158,3 +158,49 @@ TEST_P (PresetListAcrossThreads, HostCallsFindEveryRestoredPresetWhileTheMessage
 
 INSTANTIATE_TEST_SUITE_P (MessageThread, PresetListAcrossThreads, ::testing::ValuesIn (messageThreadWork),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+// A host saves the state again and again while the message thread deletes the current preset:
+// every state names that preset, as it was or, once deleted, as modified; none of them names
+// "Default" while the deleted preset's values play.
+TEST (PresetDeleteAcrossThreads, EveryStateSavedMeanwhileNamesTheDeletedPreset)
+{
+    ASSERT_TRUE (userFolder().getParentDirectory().deleteRecursively());
+    PluginProcessor::getSettingsFileLocation().deleteFile();
+    QuillaroProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        const juce::String name = "Going " + juce::String (round);
+        writeUserFile (name + ".eq3prs", presetText ({ { "EQGainLow", -6.0 } }));
+        processor.rescanUserPresets();
+        ASSERT_TRUE (processor.selectPresetByName (name, true));
+
+        std::atomic<bool> started { false }, deleted { false };
+        std::vector<std::string> problems;
+        std::thread host ([&]
+        {
+            started = true;
+            for (bool last = false; ! last;)
+            {
+                last = deleted.load();
+                juce::MemoryBlock saved;
+                processor.getStateInformation (saved);
+                if (presetNameIn (saved) != name.toUpperCase())
+                    problems.push_back ("saved as " + presetNameIn (saved).toStdString());
+            }
+        });
+
+        while (! started.load())
+            std::this_thread::yield();
+        EXPECT_TRUE (processor.deleteUserPreset (processor.currentPreset).wasOk());
+        deleted = true;
+        host.join();
+
+        for (const auto& problem : problems)
+            ADD_FAILURE() << problem;
+    }
+
+    userFolder().getParentDirectory().deleteRecursively();
+}

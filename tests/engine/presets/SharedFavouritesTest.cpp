@@ -1,5 +1,6 @@
 #include "product/QuillaroProcessor.h"
 #include "support/ProcessorTestSupport.h"
+#include "support/ThisProgram.h"
 #include "tests/engine/presets/FavouritesTestSupport.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"
 
@@ -189,19 +190,13 @@ namespace
 const char* const shareVariable = "QUILLARO_FAVOURITES_SHARE";
 const char* const meetingVariable = "QUILLARO_FAVOURITES_MEETING";
 constexpr int presetsPerProcess = 10;
-
-juce::String environment (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? juce::String (value) : juce::String();
-}
 } // namespace
 
 // Run only by the test below, in a process of its own.
 TEST (SharedFavouritesProcess, DISABLED_StarsItsShare)
 {
-    const auto which = environment (shareVariable);
-    const auto meeting = juce::File (environment (meetingVariable));
+    const auto which = testsupport::environmentValue (shareVariable);
+    const auto meeting = juce::File (testsupport::environmentValue (meetingVariable));
     ASSERT_TRUE (which == "0" || which == "1");
     ASSERT_TRUE (meeting.isDirectory());
 
@@ -209,11 +204,8 @@ TEST (SharedFavouritesProcess, DISABLED_StarsItsShare)
     QuillaroProcessor processor;
 
     ASSERT_TRUE (meeting.getChildFile ("ready-" + which).create());
-    const auto other = meeting.getChildFile (which == "0" ? "ready-1" : "ready-0");
-    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
-    while (! other.exists() && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (5);
-    ASSERT_TRUE (other.exists()) << "the other process never came";
+    ASSERT_TRUE (testsupport::waitForFile (meeting.getChildFile (which == "0" ? "ready-1" : "ready-0")))
+        << "the other process never came";
 
     for (const auto& name : names)
         star (processor, name);
@@ -226,30 +218,17 @@ TEST_F (SharedFavourites, TwoProcessesStarringInTurnKeepEveryStar)
     ASSERT_TRUE (meeting.deleteRecursively());
     ASSERT_TRUE (meeting.createDirectory());
 
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
     juce::ChildProcess processes[2];
     for (int i = 0; i < 2; ++i)
-    {
-        // Through env: this process's own environment stays untouched while other threads run.
-        const juce::StringArray command { "env",
-                                          "QUILLARO_TEST_HOME=" + home.getFullPathName(),
-                                          juce::String (shareVariable) + "=" + juce::String (i),
-                                          juce::String (meetingVariable) + "=" + meeting.getFullPathName(),
-                                          program,
-                                          "--gtest_filter=SharedFavouritesProcess.DISABLED_StarsItsShare",
-                                          "--gtest_also_run_disabled_tests" };
-        ASSERT_TRUE (processes[i].start (command));
-    }
+        ASSERT_TRUE (testsupport::startThisProgram (processes[i], "SharedFavouritesProcess.DISABLED_StarsItsShare",
+                                                    { juce::String (shareVariable) + "=" + juce::String (i),
+                                                      juce::String (meetingVariable) + "=" + meeting.getFullPathName() }));
 
     for (auto& process : processes)
     {
-        // Generous: a hang fails here, not a slow machine.
-        const bool finished = process.waitForProcessToFinish (300000);
-        if (! finished)
-            process.kill();
-        const auto output = process.readAllProcessOutput();
-        EXPECT_TRUE (finished) << output;
-        EXPECT_EQ (process.getExitCode(), 0u) << output;
+        const auto result = testsupport::finishProgram (process);
+        EXPECT_TRUE (result.finished) << result.output;
+        EXPECT_EQ (result.exitCode, 0u) << result.output;
     }
 
     Names expected;

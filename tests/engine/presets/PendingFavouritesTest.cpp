@@ -1,0 +1,232 @@
+#include "engine/presets/SettingsFile.h"
+#include "product/QuillaroProcessor.h"
+#include "support/ThisProgram.h"
+#include "tests/engine/presets/FavouritesTestSupport.h"
+#include "tests/engine/presets/UserPresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// A star that cannot be written now (the settings file cannot be read, another process holds its
+// lock) is not lost and not written over the others' favourites: it stays pending, shown as
+// marked, and the next save that can be made writes it.
+
+namespace
+{
+using namespace favouritestest;
+using Names = std::vector<juce::String>;
+
+const juce::String threeFavourites = "FACTORY/KILL LOW\nFACTORY/MUD CUT\nFACTORY/SMILE CURVE\n";
+
+Names favouriteNames (PluginProcessor& processor)
+{
+    Names names;
+    for (auto* preset : processor.presets)
+        if (preset->isFavourite)
+            names.push_back (preset->pack->name + "/" + preset->name);
+    return names;
+}
+
+void star (PluginProcessor& processor, const juce::String& name)
+{
+    auto* preset = presettest::findPreset (processor, name, false);
+    ASSERT_NE (preset, nullptr) << name;
+    preset->setFavourite (true);
+}
+
+// What sits at a path, to show that nothing replaced it.
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    bool operator== (const Identity& other) const
+    {
+        return device == other.device && inode == other.inode && mode == other.mode && size == other.size;
+    }
+};
+
+Identity identityOf (const juce::File& file)
+{
+    struct stat info {};
+    EXPECT_EQ (lstat (file.getFullPathName().toRawUTF8(), &info), 0) << file.getFullPathName();
+    return { info.st_dev, info.st_ino, info.st_mode, info.st_size };
+}
+
+// A Unix socket at the path: it exists, but opening it fails for every user.
+bool bindSocketAt (const juce::File& file)
+{
+    const int fd = socket (AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const auto path = file.getFullPathName();
+    if (path.getNumBytesAsUTF8() >= sizeof (address.sun_path))
+    {
+        close (fd);
+        return false;
+    }
+    std::strcpy (address.sun_path, path.toRawUTF8());
+    const bool bound = bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+    close (fd);
+    return bound;
+}
+
+class PendingFavourites : public ::testing::Test
+{
+protected:
+    void SetUp() override { clearFavouritesFiles(); }
+
+    void TearDown() override
+    {
+        // Whatever a failed case left in the file's place (the framework takes a socket for a
+        // folder).
+        unlink (settingsFile().getFullPathName().toRawUTF8());
+        rmdir (settingsFile().getFullPathName().toRawUTF8());
+        settingsFile().getSiblingFile ("kept while unreadable").deleteFile();
+        clearFavouritesFiles();
+    }
+};
+} // namespace
+
+// The file is there, but reading it fails at that moment (an I/O error, changed permissions).
+TEST_F (PendingFavourites, AStarWhileTheFileCannotBeReadIsWrittenOnceItCanBe)
+{
+    const auto settings = settingsFile();
+    const auto aside = settings.getSiblingFile ("kept while unreadable");
+
+    struct Case
+    {
+        const char* what;
+        bool needsAnUnprivilegedUser; // root reads a file whatever its permissions
+        std::function<bool()> spoil, mend;
+    };
+    const auto putBack = [&] { return unlink (settings.getFullPathName().toRawUTF8()) == 0 && aside.moveFileTo (settings); };
+    const Case cases[] = {
+        // Opened, then every read fails with an I/O error (the first page of this process's own
+        // memory is never mapped).
+        { "a link to a file whose reads fail", false,
+          [&] { return settings.moveFileTo (aside) && juce::File ("/proc/self/mem").createSymbolicLink (settings, false); },
+          putBack },
+        { "a socket in its place, which cannot be opened", false,
+          [&] { return settings.moveFileTo (aside) && bindSocketAt (settings); },
+          putBack },
+        { "a folder in its place", false,
+          [&] { return settings.moveFileTo (aside) && settings.createDirectory().wasOk(); },
+          [&] { return rmdir (settings.getFullPathName().toRawUTF8()) == 0 && aside.moveFileTo (settings); } },
+        { "no permission to read it", true,
+          [&] { return chmod (settings.getFullPathName().toRawUTF8(), 0) == 0; },
+          [&] { return chmod (settings.getFullPathName().toRawUTF8(), 0644) == 0; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.needsAnUnprivilegedUser && geteuid() == 0)
+            continue;
+
+        SCOPED_TRACE (c.what);
+        clearFavouritesFiles();
+        writeFavouritesOnDisk (threeFavourites);
+        QuillaroProcessor processor;
+        ASSERT_EQ (favouriteNames (processor), Names ({ "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+
+        ASSERT_TRUE (c.spoil());
+        const auto spoilt = identityOf (settings);
+
+        star (processor, "AIR LIFT");
+        EXPECT_FALSE (processor.saveFavourites());
+        EXPECT_TRUE (processor.hasPendingFavourites());
+        EXPECT_TRUE (identityOf (settings) == spoilt) << "nothing replaced what cannot be read";
+
+        // The browser opens meanwhile: no favourites can be read, but the star is still shown.
+        processor.loadFavourites();
+        EXPECT_EQ (favouriteNames (processor), Names ({ "FACTORY/AIR LIFT" }));
+        EXPECT_TRUE (identityOf (settings) == spoilt);
+
+        // Readable again: the next load (as when the browser opens) shows every favourite and
+        // writes the star beside the others.
+        ASSERT_TRUE (c.mend());
+        processor.loadFavourites();
+        EXPECT_FALSE (processor.hasPendingFavourites());
+        EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\n" + threeFavourites);
+        EXPECT_EQ (favouriteNames (processor),
+                   Names ({ "FACTORY/AIR LIFT", "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+    }
+}
+
+//==============================================================================
+// Another process holds the settings file's lock: this program started again, holding it until
+// told to let go.
+
+namespace
+{
+const char* const meetingVariable = "QUILLARO_LOCK_MEETING";
+}
+
+// Run only by the test below, in a process of its own.
+TEST (SettingsLockProcess, DISABLED_HoldsTheLockUntilReleased)
+{
+    const juce::File meeting (testsupport::environmentValue (meetingVariable));
+    ASSERT_TRUE (meeting.isDirectory());
+
+    const SettingsFile settings (PluginProcessor::getSettingsFileLocation());
+    const SettingsFile::Lock lock (settings, 10000);
+    ASSERT_TRUE (lock.isLocked());
+    ASSERT_TRUE (meeting.getChildFile ("held").create());
+    ASSERT_TRUE (testsupport::waitForFile (meeting.getChildFile ("release")));
+}
+
+TEST_F (PendingFavourites, AStarWhileAnotherProcessHoldsTheLockIsWrittenAfterItLetsGo)
+{
+    writeFavouritesOnDisk (threeFavourites);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (settingsFile().loadFileAsData (before));
+
+    const auto meeting = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("lock-meeting");
+    ASSERT_TRUE (meeting.deleteRecursively());
+    ASSERT_TRUE (meeting.createDirectory());
+    juce::ChildProcess holder;
+    ASSERT_TRUE (testsupport::startThisProgram (holder, "SettingsLockProcess.DISABLED_HoldsTheLockUntilReleased",
+                                                { juce::String (meetingVariable) + "=" + meeting.getFullPathName() }));
+    ASSERT_TRUE (testsupport::waitForFile (meeting.getChildFile ("held"))) << holder.readAllProcessOutput();
+
+    {
+        // Built while the lock is held: the favourites are read without it.
+        QuillaroProcessor processor;
+        EXPECT_EQ (favouriteNames (processor), Names ({ "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+
+        // The click returns with the change pending and the file untouched.
+        star (processor, "AIR LIFT");
+        EXPECT_FALSE (processor.saveFavourites());
+        EXPECT_TRUE (processor.hasPendingFavourites());
+        juce::MemoryBlock now;
+        ASSERT_TRUE (settingsFile().loadFileAsData (now));
+        EXPECT_TRUE (now == before);
+
+        // The browser opens meanwhile: the star stays.
+        processor.loadFavourites();
+        EXPECT_EQ (favouriteNames (processor),
+                   Names ({ "FACTORY/AIR LIFT", "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+        EXPECT_TRUE (processor.hasPendingFavourites());
+
+        // The other process lets go: the next save writes the star beside the others.
+        ASSERT_TRUE (meeting.getChildFile ("release").create());
+        const auto result = testsupport::finishProgram (holder);
+        EXPECT_TRUE (result.finished) << result.output;
+        EXPECT_EQ (result.exitCode, 0u) << result.output;
+
+        star (processor, "GENTLE WARMTH");
+        EXPECT_TRUE (processor.saveFavourites());
+        EXPECT_FALSE (processor.hasPendingFavourites());
+        EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\nFACTORY/GENTLE WARMTH\n" + threeFavourites);
+    }
+    meeting.deleteRecursively();
+}
