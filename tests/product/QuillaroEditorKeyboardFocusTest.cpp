@@ -14,6 +14,17 @@
 
 namespace
 {
+// A point of the component where none of its children is (-1, -1 when there is none): a click
+// there lands on the component itself.
+juce::Point<int> pointBetweenChildren (juce::Component& component)
+{
+    for (int y = 0; y < component.getHeight(); ++y)
+        for (int x = 0; x < component.getWidth(); ++x)
+            if (component.getComponentAt (x, y) == &component)
+                return { x, y };
+    return { -1, -1 };
+}
+
 using namespace producttest;
 using namespace testsupport;
 
@@ -176,11 +187,7 @@ TEST_F (EditorKeyboardFocus, TheSaveAsNameAndTheSearchFieldTakeTheTypingAfterHos
 
     // A click between the category buttons, where nothing takes the focus, leaves it in the name.
     auto& categories = *browser().saveAsDialog->categoriesSelector;
-    juce::Point<int> gap { -1, -1 };
-    for (int y = 0; y < categories.getHeight() && gap.x < 0; ++y)
-        for (int x = 0; x < categories.getWidth() && gap.x < 0; ++x)
-            if (categories.getComponentAt (x, y) == &categories)
-                gap = { x, y };
+    const auto gap = pointBetweenChildren (categories);
     ASSERT_GE (gap.x, 0) << "the selector shows between its buttons";
     window->click (editor->getLocalPoint (&categories, gap).toFloat());
     EXPECT_EQ (focused(), &name) << describe (focused());
@@ -406,11 +413,7 @@ TEST_F (EditorKeyboardFocus, AFieldDisabledWhileItsWindowWasAwayIsNotOfferedTheF
     // A click on the header between its buttons, where nothing takes the focus: the editor picks
     // where it goes.
     auto& bar = header();
-    juce::Point<int> gap { -1, -1 };
-    for (int y = 0; y < bar.getHeight() && gap.x < 0; ++y)
-        for (int x = 0; x < bar.getWidth() && gap.x < 0; ++x)
-            if (bar.getComponentAt (x, y) == &bar)
-                gap = { x, y };
+    const auto gap = pointBetweenChildren (bar);
     ASSERT_GE (gap.x, 0) << "the header shows between its buttons";
     window->click (editor->getLocalPoint (&bar, gap).toFloat());
     EXPECT_EQ (focused(), editor.get()) << describe (focused());

@@ -19,17 +19,6 @@ Preset* presetNamed (PluginProcessor& processor, const juce::String& name, bool 
     return nullptr;
 }
 
-using Names = std::vector<juce::String>;
-
-Names favouriteNames (PluginProcessor& processor)
-{
-    Names names;
-    for (auto* preset : processor.presets)
-        if (preset->isFavourite)
-            names.push_back (preset->pack->name + "/" + preset->name);
-    return names;
-}
-
 // What the browser's bank "FAVOURITES" lists.
 Names favouritesBank (PluginProcessor& processor)
 {

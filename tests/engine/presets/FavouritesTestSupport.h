@@ -68,4 +68,15 @@ inline void clearFavouritesFiles()
         kept.deleteFile();
     PluginProcessor::getUserPresetFolder().deleteRecursively();
 }
+using Names = std::vector<juce::String>;
+
+// The presets marked as favourites, as "<pack>/<preset>", in list order.
+inline Names favouriteNames (PluginProcessor& processor)
+{
+    Names names;
+    for (auto* preset : processor.presets)
+        if (preset->isFavourite)
+            names.push_back (preset->pack->name + "/" + preset->name);
+    return names;
+}
 } // namespace favouritestest

@@ -20,18 +20,7 @@
 namespace
 {
 using namespace favouritestest;
-using Names = std::vector<juce::String>;
-
 const juce::String threeFavourites = "FACTORY/KILL LOW\nFACTORY/MUD CUT\nFACTORY/SMILE CURVE\n";
-
-Names favouriteNames (PluginProcessor& processor)
-{
-    Names names;
-    for (auto* preset : processor.presets)
-        if (preset->isFavourite)
-            names.push_back (preset->pack->name + "/" + preset->name);
-    return names;
-}
 
 void star (PluginProcessor& processor, const juce::String& name)
 {

@@ -19,7 +19,7 @@
 namespace
 {
 using namespace favouritestest;
-using Names = std::set<juce::String>;
+using NameSet = std::set<juce::String>;
 
 Preset* presetNamed (PluginProcessor& processor, const juce::String& name)
 {
@@ -40,9 +40,9 @@ void unstar (PluginProcessor& processor, const juce::String& name)
     star (processor, name, false);
 }
 
-Names favouriteNames (PluginProcessor& processor)
+NameSet favouriteNameSet (PluginProcessor& processor)
 {
-    Names names;
+    NameSet names;
     for (auto* preset : processor.presets)
         if (preset->isFavourite)
             names.insert (preset->name);
@@ -50,10 +50,10 @@ Names favouriteNames (PluginProcessor& processor)
 }
 
 // What an instance made now finds.
-Names favouritesOfANewInstance()
+NameSet favouritesOfANewInstance()
 {
     QuillaroProcessor fresh;
-    return favouriteNames (fresh);
+    return favouriteNameSet (fresh);
 }
 
 // The factory presets in list order, every other one from the first or the second: two sets of
@@ -82,7 +82,7 @@ TEST_F (SharedFavourites, StarsFromTwoInstancesInTurnKeepEachOther)
     // The second instance has not seen the first one's star.
     star (first, "SMILE CURVE");
     star (second, "KILL LOW");
-    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "KILL LOW", "SMILE CURVE" }));
+    EXPECT_EQ (favouritesOfANewInstance(), NameSet ({ "KILL LOW", "SMILE CURVE" }));
 
     // The second one sees SMILE CURVE (its browser opens), then the first one unstars it: the
     // second one's next star does not bring it back.
@@ -90,19 +90,19 @@ TEST_F (SharedFavourites, StarsFromTwoInstancesInTurnKeepEachOther)
     ASSERT_TRUE (presetNamed (second, "SMILE CURVE")->isFavourite);
     unstar (first, "SMILE CURVE");
     star (second, "MUD CUT");
-    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "KILL LOW", "MUD CUT" }));
+    EXPECT_EQ (favouritesOfANewInstance(), NameSet ({ "KILL LOW", "MUD CUT" }));
 
     // Unstarring in an instance that has not seen a newer star keeps that star.
     star (first, "AIR LIFT");
     unstar (second, "KILL LOW");
-    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "AIR LIFT", "MUD CUT" }));
+    EXPECT_EQ (favouritesOfANewInstance(), NameSet ({ "AIR LIFT", "MUD CUT" }));
 
     // Starring what another instance starred meanwhile, and unstarring what it unstarred, changes
     // nothing more.
     unstar (first, "MUD CUT");
     star (second, "AIR LIFT");
     unstar (second, "MUD CUT");
-    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "AIR LIFT" }));
+    EXPECT_EQ (favouritesOfANewInstance(), NameSet ({ "AIR LIFT" }));
 }
 
 // The destructor saves what this instance changed and has not saved yet, and the first audio block
@@ -119,7 +119,7 @@ TEST_F (SharedFavourites, DestructionAndTheFirstAudioBlockKeepAnotherInstancesCh
         // Marked, not saved, when the host deletes the instance.
         presetNamed (leaving, "MUD CUT")->setFavourite (true);
     }
-    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "MUD CUT", "SMILE CURVE" }));
+    EXPECT_EQ (favouritesOfANewInstance(), NameSet ({ "MUD CUT", "SMILE CURVE" }));
 
     QuillaroProcessor playing;
     playing.prepareToPlay (48000.0, 512);
@@ -130,12 +130,12 @@ TEST_F (SharedFavourites, DestructionAndTheFirstAudioBlockKeepAnotherInstancesCh
     juce::MidiBuffer midi;
     playing.processBlock (buffer, midi);
     playing.performFirstBlockBookkeeping();
-    EXPECT_EQ (favouriteNames (playing), Names ({ "AIR LIFT", "MUD CUT", "SMILE CURVE" }));
+    EXPECT_EQ (favouriteNameSet (playing), NameSet ({ "AIR LIFT", "MUD CUT", "SMILE CURVE" }));
 
     // Changed after the reload, by the other instance and then by this one.
     unstar (other, "AIR LIFT");
     star (playing, "KILL MID");
-    EXPECT_EQ (favouritesOfANewInstance(), Names ({ "KILL MID", "MUD CUT", "SMILE CURVE" }));
+    EXPECT_EQ (favouritesOfANewInstance(), NameSet ({ "KILL MID", "MUD CUT", "SMILE CURVE" }));
 }
 
 // A star leaves the lines this instance cannot know about (a user preset another instance saved
@@ -174,7 +174,7 @@ TEST_F (SharedFavourites, InstancesSavingOnTwoThreadsAtOnceKeepEveryStar)
     for (auto& thread : threads)
         thread.join();
 
-    Names expected;
+    NameSet expected;
     for (const auto& names : shares)
         expected.insert (names.begin(), names.end());
     EXPECT_EQ (favouritesOfANewInstance(), expected);
@@ -231,7 +231,7 @@ TEST_F (SharedFavourites, TwoProcessesStarringInTurnKeepEveryStar)
         EXPECT_EQ (result.exitCode, 0u) << result.output;
     }
 
-    Names expected;
+    NameSet expected;
     for (int i = 0; i < 2; ++i)
         for (const auto& name : share (i, presetsPerProcess))
             expected.insert (name);
