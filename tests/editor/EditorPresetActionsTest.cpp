@@ -401,6 +401,7 @@ TEST_F (EditorPresetActions, ADeleteThatFailsKeepsTheQuestionOpenWithTheReason)
         EXPECT_EQ (browser().presetListModel->getNumRows(), 2);
         EXPECT_EQ (browser().presetListBox->getSelectedRow(), 1) << "still selected";
         EXPECT_TRUE (browser().deleteButton->isEnabled());
+        testsupport::saveImage (testsupport::snapshot (*editor), "EditorPresetActions-DeleteFailed");
 
         // Closed, the dialog forgets the reason: the next DELETE asks again.
         click (*dialog.cancelButton);
