@@ -58,10 +58,14 @@ ControlEditorParameter::ControlEditorParameter()
     textColour = valueEditor->findColour (juce::TextEditor::textColourId);
 
     okButton->onClick = [this] { applyEnteredValue(); };
+    // A panel in a box leaves Return to the box, which writes every field; on its own it writes
+    // its value as OK does.
     valueEditor->onReturnKey = [this]
     {
         if (delegate != nullptr)
             delegate->returnKeyPressed();
+        else
+            applyEnteredValue();
     };
     valueEditor->onTextChange = [this]
     {
