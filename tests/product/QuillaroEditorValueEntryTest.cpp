@@ -218,10 +218,7 @@ class ValueBoxReturn : public ValueBox, public ::testing::WithParamInterface<Ret
 TEST_P (ValueBoxReturn, WritesEveryFieldTheUserChangedOrNothingWhileOneHoldsNoNumber)
 {
     const auto& c = GetParam();
-    // The window's own focus event delivered before the box opens: it would otherwise arrive with
-    // the first key and take the focus back to the window.
     ASSERT_TRUE (window->takeKeyboardFocus());
-    window->deliverXEvents();
     openOn (lowCrossover);
     ASSERT_TRUE (panel (1).isVisible());
     ASSERT_TRUE (field (0).hasKeyboardFocus (false));

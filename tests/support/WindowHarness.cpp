@@ -251,7 +251,12 @@ bool WindowHarness::takeKeyboardFocus()
     window->setWantsKeyboardFocus (true);
     window->grabKeyboardFocus();
     dispatchPendingMessages();
-    return getPeer().isFocused();
+    const bool focused = getPeer().isFocused();
+    // The window's own focus event, read while the server answered, is handled now: it would
+    // otherwise arrive in the middle of what the test does next (an open editor's pump hands it
+    // on within 20 ms) and take the focus back to the window.
+    deliverXEvents();
+    return focused;
 }
 
 void WindowHarness::deliverXEvents()

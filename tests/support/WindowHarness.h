@@ -64,7 +64,7 @@ public:
     // Gives the window the display's keyboard focus, so that the framework's own focus changes
     // (grabKeyboardFocus, toFront (true)) take effect, for tests of where the focus goes. Harness
     // windows of all processes take turns, so no other test window competes for it meanwhile.
-    // True when the window has it.
+    // The focus event the window gets is delivered before it returns. True when the window has it.
     bool takeKeyboardFocus();
 
     // Input through the X server, for tests of where the keyboard focus goes when a host's window
