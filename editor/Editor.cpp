@@ -309,6 +309,18 @@ void Editor::focusGained (FocusChangeType)
     keyboardFocus::holderGained (*this);
 }
 
+void Editor::focusLost (FocusChangeType)
+{
+    if (! hasKeyboardFocus (true))
+        clickFocusKeeper.focusLeft();
+}
+
+void Editor::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (! hasKeyboardFocus (true))
+        clickFocusKeeper.focusLeft();
+}
+
 std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
 {
     return std::make_unique<EditorFocusTraverser> (*this);

@@ -6,6 +6,7 @@
 #include "editor/pages/PageSelectorDelegate.h"
 #include "engine/processor/PluginProcessor.h"
 #include "toolkit/controls/UIContainerDelegate.h"
+#include "toolkit/platform/ClickFocusKeeper.h"
 #include "toolkit/platform/OnScreenState.h"
 #include "toolkit/platform/QueuedEventsPump.h"
 
@@ -56,8 +57,11 @@ public:
     // the focus inside the editor (a click on something that takes none, a focused field hidden,
     // the window focused again), the focus stays where it is or goes to the editor; Tab moves it
     // nowhere but between the value box's two fields. Given the focus, the editor passes it on to a
-    // field that took it and never lost it.
+    // field that took it and never lost it. When a host takes the focus in answer to a click in the
+    // editor, the editor's window takes it back (ClickFocusKeeper.h).
     void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     // Tab and Shift+Tab that nothing inside used: the focus stays where it is.
     bool keyPressed (const juce::KeyPress& key) override;
@@ -152,6 +156,8 @@ private:
     OnScreenState onScreen { *this };
     // Input that Xlib queued while somebody waited for the X server is handled while the editor is open.
     QueuedEventsPump::User queuedEventsPumpUser;
+    // The focus a click in the editor gave stays when the host takes it in answer to that click.
+    ClickFocusKeeper clickFocusKeeper { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

@@ -56,9 +56,9 @@ protected:
         editor.reset();
     }
 
-    testsupport::WindowHarness& showInWindow (int windowStyleFlags = 0)
+    testsupport::WindowHarness& showInWindow (int windowStyleFlags = 0, void* hostWindow = nullptr)
     {
-        window = std::make_unique<testsupport::WindowHarness> (*editor, windowStyleFlags);
+        window = std::make_unique<testsupport::WindowHarness> (*editor, windowStyleFlags, hostWindow);
         return *window;
     }
 

@@ -5,7 +5,9 @@
 #include "support/ControlTestSupport.h"
 #include "support/ImageTestSupport.h"
 #include "tests/product/ProductEditorTestSupport.h"
+#include "support/XDisplay.h"
 #include "toolkit/controls/DropdownListContainer.h"
+#include "toolkit/platform/ClickFocusKeeper.h"
 
 #include <functional>
 #include <set>
@@ -49,7 +51,7 @@ public:
     {
         ProductEditorTest::SetUp();
         openEditor();
-        showInWindow();
+        showEditor();
         ASSERT_TRUE (window->takeKeyboardFocus());
         // A host's window, around the editor, takes no focus itself.
         window->getPeer().getComponent().setWantsKeyboardFocus (false);
@@ -57,6 +59,8 @@ public:
         editor->grabKeyboardFocus();
         ASSERT_EQ (focused(), editor.get()) << describe (focused());
     }
+
+    virtual void showEditor() { showInWindow(); }
 
     static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
 
@@ -417,5 +421,157 @@ TEST_F (EditorKeyboardFocus, AFieldDisabledWhileItsWindowWasAwayIsNotOfferedTheF
     ASSERT_GE (gap.x, 0) << "the header shows between its buttons";
     window->click (editor->getLocalPoint (&bar, gap).toFloat());
     EXPECT_EQ (focused(), editor.get()) << describe (focused());
+}
+
+//==============================================================================
+// In a host's window
+
+// The editor embedded in a stand-in for a host's window, as a host holds a plug-in's view, with
+// room of the host's own below it. In a host, the window manager gives the focus to the host's
+// window on a press first; the press then reaches the editor, whose framework asks for the focus
+// for the editor's window; the host's toolkit, answering the window manager, then asks for it for
+// its own focus window, and when both requests fall in one millisecond of the X server's the
+// host's is granted, although it stands for the earlier moment.
+class EditorInAHostWindow : public EditorKeyboardFocus
+{
+public:
+    static constexpr int hostAreaHeight = 60;
+
+    void showEditor() override
+    {
+        const auto at = WindowHarness::getScreenPosition();
+        hostWindow = std::make_unique<StandInHostWindow> (at.x, at.y, editor->getWidth(), editor->getHeight() + hostAreaHeight);
+        showInWindow (0, hostWindow->getNativeHandle());
+    }
+
+    void TearDown() override
+    {
+        EditorKeyboardFocus::TearDown();
+        hostWindow.reset();
+    }
+
+    // A click on the component as the window manager and the host answer it, the host's request
+    // for the focus granted after the editor's own.
+    void clickThatTheHostAnswers (juce::Component& c, int button = 1)
+    {
+        clickThatTheHostDoesNotAnswer (c, button);
+        hostWindow->takeFocus();
+        // The window's loss of the focus, then whatever comes of it.
+        window->deliverXEvents();
+        window->deliverXEvents();
+    }
+
+    // The same click with the editor's request granted last: the window keeps the focus.
+    void clickThatTheHostDoesNotAnswer (juce::Component& c, int button = 1)
+    {
+        hostWindow->takeFocus();
+        window->deliverXEvents();
+        window->clickThroughX (centreOf (c), button);
+    }
+
+    std::unique_ptr<StandInHostWindow> hostWindow;
+};
+
+TEST_F (EditorInAHostWindow, TheFieldThatAClickOpensGetsTheFocusBackFromTheHostAndTheTypedKeys)
+{
+    struct Case
+    {
+        const char* field;
+        std::function<void()> open;
+        std::function<juce::TextEditor&()> get;
+        const char* typed;
+        std::function<void()> expectReturnDone;
+        const char* image;
+    };
+    const Case cases[] = {
+        { "the value box", [this] { clickThatTheHostAnswers (control (lowGain), 3); },
+          [this]() -> juce::TextEditor& { return valueField(); }, "-6",
+          [this] {
+              EXPECT_FALSE (box().isVisible());
+              EXPECT_FLOAT_EQ (valueOf ("EQGainLow"), presettest::hostValue (processor(), "EQGainLow", -6.0f));
+          },
+          "ValueBox" },
+        { "the search field",
+          [this] {
+              clickThatTheHostAnswers (*header().presetNameButton);
+              ASSERT_TRUE (browser().isVisible());
+              EXPECT_EQ (focused(), browser().presetListBox.get()) << describe (focused());
+              clickThatTheHostAnswers (*browser().searchEditor);
+          },
+          [this]() -> juce::TextEditor& { return *browser().searchEditor; }, "GATED",
+          [this] { EXPECT_TRUE (browser().isVisible()); }, "Search" },
+        { "the save-as name", [this] { clickThatTheHostAnswers (*browser().saveAsButton); },
+          [this]() -> juce::TextEditor& { return *browser().saveAsDialog->nameEditor; }, "Typed Name 7",
+          [this] {
+              EXPECT_FALSE (browser().saveAsDialog->isVisible());
+              EXPECT_TRUE (presettest::userFolder().getChildFile ("Typed Name 7.eq3prs").existsAsFile());
+          },
+          "SaveAsName" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        c.open();
+        auto& field = c.get();
+        EXPECT_FALSE (hostWindow->hasFocus()) << "the host's window kept the X focus";
+        EXPECT_TRUE (window->getPeer().isFocused());
+        EXPECT_EQ (focused(), &field) << describe (focused());
+
+        typeThroughX (c.typed);
+        ASSERT_EQ (field.getText(), c.typed) << "the typed keys reached the field";
+        saveImage (snapshot (*editor), juce::String ("QuillaroEditorKeyboardFocus-InAHostWindow-") + c.image);
+        strike (juce::KeyPress::returnKey);
+        c.expectReturnDone();
+    }
+}
+
+TEST_F (EditorInAHostWindow, TheFocusStaysWhereTheHostOrTheUserPutItInAnyOtherCase)
+{
+    const auto hostArea = WindowHarness::getScreenPosition() + juce::Point<int> (20, editor->getHeight() + hostAreaHeight / 2);
+    struct Case
+    {
+        const char* how;
+        bool clickAnswered;  // the click that opened the box was answered by the host
+        std::function<void()> moveTheFocus;
+        bool toTheHostsWindow;
+    };
+    const Case cases[] = {
+        { "a click on the host's own window", false,
+          [&] {
+              warpXPointer (hostArea.x, hostArea.y);
+              hostWindow->takeFocus();
+          },
+          true },
+        { "the host taking it again after the editor took it back", true, [this] { hostWindow->takeFocus(); }, true },
+        { "the host taking it later (a shortcut)", false,
+          [this] {
+              juce::Thread::sleep (static_cast<int> (ClickFocusKeeper::answerTimeMs) + 100);
+              hostWindow->takeFocus();
+          },
+          true },
+        { "another top-level window, switched to with the keyboard", false, [] { focusOtherXWindow(); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        if (c.clickAnswered)
+            clickThatTheHostAnswers (control (lowGain), 3);
+        else
+            clickThatTheHostDoesNotAnswer (control (lowGain), 3);
+        ASSERT_TRUE (box().isVisible());
+        ASSERT_EQ (focused(), &valueField()) << describe (focused());
+        ASSERT_TRUE (window->getPeer().isFocused());
+
+        c.moveTheFocus();
+        for (int i = 0; i < 3; ++i)
+            window->deliverXEvents();
+        EXPECT_FALSE (window->getPeer().isFocused()) << "the editor's window took the X focus back";
+        EXPECT_EQ (hostWindow->hasFocus(), c.toTheHostsWindow);
+        EXPECT_EQ (focused(), nullptr) << describe (focused());
+
+        // Closed for the next case by a click outside its panel.
+        window->click ({ 3.0f, 200.0f });
+        ASSERT_FALSE (box().isVisible());
+    }
 }
 } // namespace

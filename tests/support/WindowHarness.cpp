@@ -53,7 +53,7 @@ const juce::Point<int> windowPosition { 100, 100 };
 bool harnessExists = false;
 } // namespace
 
-WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFlags)
+WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFlags, void* hostWindow)
     : content (contentToShow), time (juce::Time::currentTimeMillis())
 {
     if (! hasXDisplay())
@@ -76,8 +76,9 @@ WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFla
     window = std::make_unique<juce::Component>();
     window->addAndMakeVisible (content);
     content.setTopLeftPosition (0, 0);
-    window->setBounds (juce::Rectangle<int> (content.getWidth(), content.getHeight()).withPosition (windowPosition));
-    window->addToDesktop (windowStyleFlags);
+    window->setBounds (juce::Rectangle<int> (content.getWidth(), content.getHeight())
+                           .withPosition (hostWindow != nullptr ? juce::Point<int>() : windowPosition));
+    window->addToDesktop (windowStyleFlags, hostWindow);
     window->setVisible (true);
 
     auto* peer = window->getPeer();
@@ -109,6 +110,11 @@ WindowHarness::~WindowHarness()
 
     giveBackXPointer();
     harnessExists = false;
+}
+
+juce::Point<int> WindowHarness::getScreenPosition()
+{
+    return windowPosition;
 }
 
 juce::ComponentPeer& WindowHarness::getPeer() const

@@ -25,9 +25,14 @@ public:
     // The content keeps its size; a content without one is given 200 x 100. It must have no parent
     // and must outlive the harness (declare the harness after it). The window has the framework's
     // style flags given (juce::ComponentPeer::StyleFlags; windowAppearsOnTaskbar for a main
-    // window as the standalone app's).
-    explicit WindowHarness (juce::Component& content, int windowStyleFlags = 0);
+    // window as the standalone app's). Given a host's window (an X window id), the window is
+    // embedded in it at its top left, as a host holds a plug-in's view: the host's window must then
+    // sit at getScreenPosition().
+    explicit WindowHarness (juce::Component& content, int windowStyleFlags = 0, void* hostWindow = nullptr);
     ~WindowHarness();
+
+    // Where the window's top left corner is on the screen.
+    static juce::Point<int> getScreenPosition();
 
     juce::ComponentPeer& getPeer() const;
 

@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
 namespace testsupport
@@ -123,6 +124,66 @@ void focusOtherXWindow()
     }
     XSetInputFocus (keptDisplay, other, RevertToParent, CurrentTime);
     XSync (keptDisplay, False);
+}
+
+StandInHostWindow::StandInHostWindow (int screenX, int screenY, int width, int height)
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    // Override-redirect: placed where asked even under a window manager.
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel (keptDisplay, DefaultScreen (keptDisplay));
+    attributes.event_mask = PropertyChangeMask;
+    window = XCreateWindow (keptDisplay, DefaultRootWindow (keptDisplay), screenX, screenY, static_cast<unsigned int> (width),
+                            static_cast<unsigned int> (height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    // GTK's focus window: 1x1 at -1, -1, out of sight.
+    focusWindow = XCreateSimpleWindow (keptDisplay, window, -1, -1, 1, 1, 0, 0, 0);
+    XMapWindow (keptDisplay, focusWindow);
+    XMapRaised (keptDisplay, window);
+    XSync (keptDisplay, False);
+}
+
+StandInHostWindow::~StandInHostWindow()
+{
+    if (keptDisplay == nullptr || window == 0)
+        return;
+
+    XDestroyWindow (keptDisplay, window);
+    XSync (keptDisplay, False);
+}
+
+void* StandInHostWindow::getNativeHandle() const
+{
+    return reinterpret_cast<void*> (window);
+}
+
+void StandInHostWindow::takeFocus()
+{
+    if (keptDisplay == nullptr || window == 0)
+        return;
+
+    // The server's time now: the time of a property change made now.
+    const ::Atom atom = XInternAtom (keptDisplay, "QUILLARO_TEST_TIME", False);
+    XChangeProperty (keptDisplay, window, atom, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
+    XEvent event {};
+    XWindowEvent (keptDisplay, window, PropertyChangeMask, &event);
+
+    XSetInputFocus (keptDisplay, focusWindow, RevertToParent, event.xproperty.time);
+    XSync (keptDisplay, False);
+}
+
+bool StandInHostWindow::hasFocus() const
+{
+    if (keptDisplay == nullptr || window == 0)
+        return false;
+
+    ::Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus (keptDisplay, &focus, &revertTo);
+    return focus == focusWindow;
 }
 
 namespace

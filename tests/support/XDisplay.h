@@ -37,6 +37,34 @@ void setXWindowIconic (void* nativeWindow, bool iconic);
 // plug-in's window: the window that had it gets a FocusOut.
 void focusOtherXWindow();
 
+// A stand-in for a host's top-level window, made through the test's own X connection: a window at
+// a place on the screen with a 1x1 focus window inside it, as a host's toolkit (GTK) has, in which
+// a plug-in's window is embedded as a child (its X window id as the framework's parent window).
+class StandInHostWindow final
+{
+public:
+    StandInHostWindow (int screenX, int screenY, int width, int height);
+    ~StandInHostWindow();
+
+    void* getNativeHandle() const;
+
+    // The host's toolkit asks for the X focus for its focus window, as it does in answer to the
+    // window manager's "take focus" for a click, stamped with the X server's time now: not older
+    // than the last change of the focus, so the server grants it even when the plug-in's own
+    // request for the same click came in the same millisecond.
+    void takeFocus();
+
+    // Whether the host's focus window has the X focus.
+    bool hasFocus() const;
+
+    StandInHostWindow (const StandInHostWindow&) = delete;
+    StandInHostWindow& operator= (const StandInHostWindow&) = delete;
+
+private:
+    unsigned long window = 0;
+    unsigned long focusWindow = 0;
+};
+
 // Sends the window (an X window id) what the X server sends it for a click of a mouse button (1
 // left, 3 right) at a position in it: a press, then a release. The framework's own handling of X
 // input runs, which asks for its window's focus on every press, as it does for a user's click.

@@ -19,6 +19,35 @@ namespace
     auto* windows = juce::XWindowSystem::getInstanceWithoutCreating();
     return windows != nullptr ? windows->getDisplay() : nullptr;
 }
+
+// The window just below the root that holds the window (with a reparenting window manager, its
+// frame); 0 when the server knows no such window.
+::Window topLevelWindowOf (::Display* display, ::Window window)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    while (window != 0)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x->xQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            x->xFree (children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+bool isAFrameworkWindow (::Window window)
+{
+    auto* windows = juce::XWindowSystem::getInstance();
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (windows->isParentWindowOf (reinterpret_cast<::Window> (juce::ComponentPeer::getPeer (i)->getNativeHandle()), window))
+            return true;
+    return false;
+}
 } // namespace
 
 bool hasQueuedEvents()
@@ -40,6 +69,35 @@ void handleQueuedEvents()
     // The handler reads and dispatches every event until Xlib's queue and the connection are empty.
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (juce::X11Symbols::getInstance()->xConnectionNumber (display));
 }
+
+bool hostWindowTookFocusUnderPointer (void* nativeWindow)
+{
+    auto* display = frameworkDisplay();
+    const auto window = reinterpret_cast<::Window> (nativeWindow);
+    if (display == nullptr || window == 0)
+        return false;
+
+    auto* x = juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+
+    ::Window focus = 0;
+    int revertTo = 0;
+    x->xGetInputFocus (display, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot || isAFrameworkWindow (focus))
+        return false;
+
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, pointerX = 0, pointerY = 0;
+    unsigned int buttons = 0;
+    XWindowAttributes attributes {};
+    if (x->xQueryPointer (display, window, &root, &child, &rootX, &rootY, &pointerX, &pointerY, &buttons) == False
+        || x->xGetWindowAttributes (display, window, &attributes) == 0
+        || pointerX < 0 || pointerY < 0 || pointerX >= attributes.width || pointerY >= attributes.height)
+        return false;
+
+    const auto topLevel = topLevelWindowOf (display, window);
+    return topLevel != 0 && topLevelWindowOf (display, focus) == topLevel;
+}
 } // namespace windowSystem
 
 #else
@@ -48,6 +106,7 @@ namespace windowSystem
 {
 bool hasQueuedEvents() { return false; }
 void handleQueuedEvents() {}
+bool hostWindowTookFocusUnderPointer (void*) { return false; }
 } // namespace windowSystem
 
 #endif

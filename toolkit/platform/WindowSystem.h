@@ -12,4 +12,9 @@ bool hasQueuedEvents();
 // Has the framework handle the events Xlib holds, through its own handler for its connection, as
 // its event loop does when the connection has something to read.
 void handleQueuedEvents();
+
+// True when the X keyboard focus has gone from the window (an X window id, a framework peer's) to a
+// window that the framework does not own inside the same top-level window, as a host's own focus
+// window, while the pointer is inside the window. Asks the X server: only from event handling.
+bool hostWindowTookFocusUnderPointer (void* nativeWindow);
 } // namespace windowSystem
