@@ -2,6 +2,7 @@
 
 #include "engine/presets/AtomicFileWrite.h"
 #include "engine/presets/PresetParser.h"
+#include "engine/presets/RegularFileRead.h"
 
 #include <map>
 
@@ -20,39 +21,13 @@ constexpr juce::int64 maxBinaryFileSize = 16 << 20;
 const char* const fileTag = "PROPERTIES";
 const char* const valueTag = "VALUE";
 
-enum class ReadOutcome
-{
-    read,
-    missing,
-    failed,
-    tooLarge
-};
+using ReadOutcome = RegularFileRead::Outcome;
 
-// The whole file through one stream. Its status is the only sign of a read error: a failed read
-// looks like the end of the file otherwise.
+// The whole file, when it is a regular file: anything else at the path is never opened in a way
+// that blocks (a pipe would hold up every new instance).
 ReadOutcome readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return file.exists() ? ReadOutcome::failed : ReadOutcome::missing;
-
-    juce::MemoryOutputStream out;
-    char buffer[8192];
-    for (;;)
-    {
-        const int got = stream.read (buffer, static_cast<int> (sizeof (buffer)));
-        if (got <= 0)
-            break;
-        out.write (buffer, static_cast<size_t> (got));
-        if (static_cast<juce::int64> (out.getDataSize()) > maxBinaryFileSize)
-            return ReadOutcome::tooLarge;
-    }
-
-    if (stream.getStatus().failed())
-        return ReadOutcome::failed;
-
-    bytes = out.getMemoryBlock();
-    return ReadOutcome::read;
+    return RegularFileRead::readWhole (file, maxBinaryFileSize, bytes);
 }
 
 bool hasBinaryMagic (const juce::MemoryBlock& bytes)
@@ -198,6 +173,7 @@ SettingsFile::Contents SettingsFile::read() const
             contents.status = Status::missing;
             break;
         case ReadOutcome::failed:
+        case ReadOutcome::notRegular:
             contents.status = Status::unreadable;
             break;
         case ReadOutcome::tooLarge:
