@@ -276,12 +276,14 @@ juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vec
     // copyState flushes the parameter values into the tree under the state's lock.
     const auto state = parameterState.copyState();
     std::unique_ptr<juce::XmlElement> plist (presetParser->writePreset (state, *kernel->parameterList, std::move (categories)));
-    const bool written = plist != nullptr && UserPresetFiles::writeFileAtomically (file, presetFileText (*plist));
+    if (plist == nullptr)
+        return juce::Result::fail ("The preset file could not be written.");
+    const auto written = UserPresetFiles::writeFileAtomically (file, presetFileText (*plist));
 
     rescanUserPresets();
 
-    if (! written)
-        return juce::Result::fail ("The preset file could not be written.");
+    if (written.failed())
+        return written;
 
     // Found by its file, not by name: a factory preset or "DEFAULT" may have the same name.
     const auto saved = std::find_if (presets.begin(), presets.end(),

@@ -199,7 +199,7 @@ bool SettingsFile::write (const juce::StringPairArray& values) const
     const auto folder = file.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return false;
-    return AtomicFileWrite::replaceFile (file, bytesOf (values));
+    return AtomicFileWrite::replaceFile (file, bytesOf (values)) == AtomicFileWrite::Outcome::written;
 }
 
 bool SettingsFile::setAsideIfRefused() const
@@ -207,7 +207,7 @@ bool SettingsFile::setAsideIfRefused() const
     if (! isRefusedFile (file))
         return true;
 
-    return file.moveFileTo (keptAsideFile (file)) || ! isRefusedFile (file);
+    return AtomicFileWrite::renameOver (file, keptAsideFile (file)) || ! isRefusedFile (file);
 }
 
 juce::MemoryBlock SettingsFile::bytesOf (const juce::StringPairArray& values)
