@@ -252,6 +252,85 @@ TEST_F (PendingFavourites, AStarWhileAnotherProcessHoldsTheLockIsWrittenAfterItL
     EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\nFACTORY/GENTLE WARMTH\n" + threeFavourites);
 }
 
+// The instance ends while another process holds the lock (its disk is slow, say, and it has told
+// its user that its own star is saved): the change still pending is never written without the
+// lock, which could erase the other's star; it is dropped.
+TEST_F (PendingFavourites, AChangeStillPendingWhenTheInstanceEndsIsNeverWrittenWithoutTheLock)
+{
+    writeFavouritesOnDisk (threeFavourites);
+    const auto before = settingsBytes();
+    {
+        LockHoldingProcess holder;
+        ASSERT_TRUE (holder.held);
+        {
+            QuillaroProcessor processor;
+            processor.finalFavouritesLockWaitMilliseconds = 50;
+            star (processor, "AIR LIFT");
+            EXPECT_FALSE (processor.saveFavourites());
+        }
+        EXPECT_TRUE (settingsBytes() == before);
+    }
+    EXPECT_EQ (favouritesOnDisk(), threeFavourites);
+
+    // With the lock free, the end of the instance is the last save that writes its change.
+    {
+        QuillaroProcessor processor;
+        processor.finalFavouritesLockWaitMilliseconds = 50;
+        star (processor, "AIR LIFT");
+    }
+    EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\n" + threeFavourites);
+}
+
+// Two clicks on one preset while another process holds the lock: the second undoes the first,
+// so nothing is pending. Another instance then changes that preset; this instance's next save
+// must not undo that later click.
+TEST_F (PendingFavourites, AStarAndItsUndoCancelAndNeverOverrideALaterClickElsewhere)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String onDiskFirst;
+        bool firstClick;          // star (true) or unstar, then the opposite
+        bool laterClickElsewhere; // what the other instance then does to the same preset
+        juce::String onDiskAtTheEnd;
+    };
+    const Case cases[] = {
+        { "star, unstar; then a star elsewhere", threeFavourites, true, true, "FACTORY/AIR LIFT\n" + threeFavourites },
+        { "unstar, star; then an unstar elsewhere", "FACTORY/AIR LIFT\n" + threeFavourites, false, false, threeFavourites },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clearFavouritesFiles();
+        writeFavouritesOnDisk (c.onDiskFirst);
+        QuillaroProcessor processor;
+        auto* airLift = presettest::findPreset (processor, "AIR LIFT", false);
+        ASSERT_NE (airLift, nullptr);
+        {
+            LockHoldingProcess holder;
+            ASSERT_TRUE (holder.held);
+            airLift->setFavourite (c.firstClick);
+            EXPECT_FALSE (processor.saveFavourites());
+            airLift->setFavourite (! c.firstClick);
+            EXPECT_TRUE (processor.saveFavourites()) << "the two clicks cancel out";
+            EXPECT_FALSE (processor.hasPendingFavourites());
+        }
+
+        {
+            QuillaroProcessor elsewhere;
+            auto* same = presettest::findPreset (elsewhere, "AIR LIFT", false);
+            ASSERT_NE (same, nullptr);
+            same->setFavourite (c.laterClickElsewhere);
+            EXPECT_TRUE (elsewhere.saveFavourites());
+        }
+
+        // This instance's retry, as at its next click on another preset.
+        EXPECT_TRUE (processor.saveFavourites());
+        EXPECT_EQ (favouritesOnDisk(), c.onDiskAtTheEnd);
+    }
+}
+
 //==============================================================================
 // A lock file that cannot be opened for writing (a folder in its place; a file of another user,
 // left by running the program once as root) is never taken for a held lock: two processes would
