@@ -239,3 +239,37 @@ TEST_F (CheckedWrite, AFileThisUserMayNotWriteIsNotReplaced)
     EXPECT_TRUE (result.finished) << result.output;
     EXPECT_EQ (result.exitCode, 0u) << result.output;
 }
+
+// Two instances save the same new name at nearly the same moment: the other's file lands between
+// this save's write and its rescan. This save is not reported as done, and it keeps the values it
+// wrote instead of taking up the other's.
+TEST_F (CheckedWrite, ASaveThatAnotherInstanceOverwroteAtOnceIsReportedAsAClash)
+{
+    QuillaroProcessor mine, other;
+    presettest::setValue (mine, "EQGainLow", 4.0f);
+    presettest::setValue (other, "EQGainLow", -6.0f);
+    const auto mineValue = presettest::rawValue (mine, "EQGainLow");
+
+    juce::Result otherResult = juce::Result::fail ("not saved");
+    juce::Result result = juce::Result::ok();
+    {
+        const testsupport::ScopedRenameStandIn otherLandsRightAfter ([&] (const char* from, const char* to)
+        {
+            const int renamed = testsupport::systemRename (from, to);
+            if (renamed == 0 && otherResult.failed())
+                otherResult = other.saveUserPreset ("My Test", {});
+            return renamed;
+        });
+        result = mine.saveUserPreset ("My Test", {});
+    }
+
+    ASSERT_TRUE (otherResult.wasOk()) << otherResult.getErrorMessage();
+    EXPECT_EQ (result.getErrorMessage(), "Another instance saved a preset under this name at the same time.");
+    EXPECT_EQ (presettest::rawValue (mine, "EQGainLow"), mineValue);
+
+    // Without another save meanwhile, the same save is done and keeps its values.
+    presettest::setValue (mine, "EQGainLow", 2.0f);
+    const auto savedValue = presettest::rawValue (mine, "EQGainLow");
+    EXPECT_TRUE (mine.saveUserPreset ("My Test", {}).wasOk());
+    EXPECT_EQ (presettest::rawValue (mine, "EQGainLow"), savedValue);
+}
