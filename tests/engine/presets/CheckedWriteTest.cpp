@@ -233,11 +233,7 @@ TEST (UnprivilegedWriteProcess, DISABLED_AFileThisUserMayNotWrite)
 
 TEST_F (CheckedWrite, AFileThisUserMayNotWriteIsNotReplaced)
 {
-    juce::ChildProcess process;
-    ASSERT_TRUE (testsupport::startThisProgram (process, "UnprivilegedWriteProcess.DISABLED_AFileThisUserMayNotWrite"));
-    const auto result = testsupport::finishProgram (process);
-    EXPECT_TRUE (result.finished) << result.output;
-    EXPECT_EQ (result.exitCode, 0u) << result.output;
+    EXPECT_TRUE (testsupport::ranThisProgram ("UnprivilegedWriteProcess.DISABLED_AFileThisUserMayNotWrite"));
 }
 
 // Two instances save the same new name at nearly the same moment: the other's file lands between

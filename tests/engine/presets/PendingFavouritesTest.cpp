@@ -380,9 +380,5 @@ TEST (UnprivilegedLockProcess, DISABLED_ALockFileThatCannotBeOpenedForWriting)
 
 TEST_F (PendingFavourites, ALockFileThatCannotBeOpenedForWritingCountsAsBusy)
 {
-    juce::ChildProcess process;
-    ASSERT_TRUE (testsupport::startThisProgram (process, "UnprivilegedLockProcess.DISABLED_ALockFileThatCannotBeOpenedForWriting"));
-    const auto result = testsupport::finishProgram (process);
-    EXPECT_TRUE (result.finished) << result.output;
-    EXPECT_EQ (result.exitCode, 0u) << result.output;
+    EXPECT_TRUE (testsupport::ranThisProgram ("UnprivilegedLockProcess.DISABLED_ALockFileThatCannotBeOpenedForWriting"));
 }
