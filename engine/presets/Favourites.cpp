@@ -127,11 +127,9 @@ juce::String applyChanges (const juce::String& onDisk, const juce::StringArray& 
     return text;
 }
 
-// How long a favourites write waits for another process's lock on the settings file: briefly on
-// a star click or a browser opening (the change stays pending when the lock stays busy), longer
-// when the instance ends and there is no later chance.
+// How long a favourites write waits for another process's lock on the settings file on a star
+// click or a browser opening: the change stays pending when the lock stays busy.
 constexpr int briefLockWaitMilliseconds = 100;
-constexpr int finalLockWaitMilliseconds = 2000;
 } // namespace
 
 juce::File PluginProcessor::getSettingsFileLocation()
@@ -153,25 +151,45 @@ void PluginProcessor::createSettingsFile()
 }
 
 // What the user changed since the marks were last set (a star click sets a record's flag and
-// nothing else) joins the pending changes; a later click on the same preset replaces an earlier
-// one. Under presetListLock.
+// nothing else) joins the pending changes. A pending change is measured against the favourites as
+// this instance last read them: a line to add is not there, a line to remove is, so a star and
+// its undo cancel out. Under presetListLock.
 void PluginProcessor::collectFavouriteChanges()
 {
     const auto marked = favouritesText (presets);
     const auto mine = linesOf (marked);
     const auto synced = linesOf (favouritesInSync);
+    const auto lastRead = linesOf (favouritesLastRead);
 
     for (const auto& line : linesMissingFrom (mine, synced))
     {
         favouritesToRemove.removeString (line);
-        favouritesToAdd.addIfNotAlreadyThere (line);
+        if (! lastRead.contains (line))
+            favouritesToAdd.addIfNotAlreadyThere (line);
     }
     for (const auto& line : linesMissingFrom (synced, mine))
     {
         favouritesToAdd.removeString (line);
-        favouritesToRemove.addIfNotAlreadyThere (line);
+        if (lastRead.contains (line))
+            favouritesToRemove.addIfNotAlreadyThere (line);
     }
     favouritesInSync = marked;
+}
+
+// The favourites read (or written) now become the ones pending changes are measured against. A
+// pending change whose line the file now shows as wanted is pending no more: either it landed,
+// or another instance made the same change, or (the line changed since this instance last read
+// it) another instance's later click decided it. Under presetListLock.
+void PluginProcessor::setFavouritesLastRead (const juce::String& text)
+{
+    favouritesLastRead = text;
+    const auto onDisk = linesOf (text);
+    for (int i = favouritesToAdd.size(); --i >= 0;)
+        if (onDisk.contains (favouritesToAdd[i]))
+            favouritesToAdd.remove (i);
+    for (int i = favouritesToRemove.size(); --i >= 0;)
+        if (! onDisk.contains (favouritesToRemove[i]))
+            favouritesToRemove.remove (i);
 }
 
 bool PluginProcessor::hasPendingFavourites()
@@ -183,21 +201,21 @@ bool PluginProcessor::hasPendingFavourites()
 
 bool PluginProcessor::saveFavourites()
 {
-    return writeFavourites (briefLockWaitMilliseconds, false);
+    return writeFavourites (briefLockWaitMilliseconds);
 }
 
 void PluginProcessor::saveFavouritesIfChanged()
 {
-    // The last chance: a lock that stays busy for all of the wait (a process that hangs holding
-    // it, a file system whose locks always fail) does not cost the change. The file is still only
-    // ever replaced whole.
-    writeFavourites (finalLockWaitMilliseconds, true);
+    // The last chance, still only under the lock: a change written without it could erase a star
+    // that another process is writing at that moment, and that process has told its user the star
+    // is saved. A change still pending when the lock stays busy for all of the wait is dropped.
+    writeFavourites (finalFavouritesLockWaitMilliseconds);
 }
 
 // A star changes one line of the file as it is now, not the whole list as this instance last saw
 // it: another instance (or process) may have changed other lines since. A change leaves the
 // pending ones only once a write of it has landed.
-bool PluginProcessor::writeFavourites (int maxLockWaitMilliseconds, bool evenWithoutTheLock)
+bool PluginProcessor::writeFavourites (int maxLockWaitMilliseconds)
 {
     if (settingsFile == nullptr)
         return true;
@@ -225,11 +243,11 @@ bool PluginProcessor::writeFavourites (int maxLockWaitMilliseconds, bool evenWit
     juce::String written;
     {
         const SettingsFile::Lock lock (*settingsFile, maxLockWaitMilliseconds);
-        if (! lock.isLocked() && ! evenWithoutTheLock)
+        if (! lock.isLocked())
             return false;
 
         // A refused file is moved aside only under the lock; one still in place is not written over.
-        if (lock.isLocked() && ! settingsFile->setAsideIfRefused())
+        if (! settingsFile->setAsideIfRefused())
             return false;
 
         // A file that is there but cannot be read now is never replaced by this instance's lines
@@ -251,12 +269,10 @@ bool PluginProcessor::writeFavourites (int maxLockWaitMilliseconds, bool evenWit
         }
     }
 
+    // Clicks made meanwhile are collected against what was written.
     const juce::ScopedLock listLock (presetListLock);
-    favouritesLastRead = written;
-    for (const auto& line : added)
-        favouritesToAdd.removeString (line);
-    for (const auto& line : removed)
-        favouritesToRemove.removeString (line);
+    collectFavouriteChanges();
+    setFavouritesLastRead (written);
     return favouritesToAdd.isEmpty() && favouritesToRemove.isEmpty();
 }
 
@@ -283,17 +299,10 @@ void PluginProcessor::loadFavourites()
         // A file that is gone, refused or unreadable gives no favourites but this instance's own
         // pending changes. A pending change the file already holds is pending no more.
         const bool known = contents.status == SettingsFile::Status::read || contents.status == SettingsFile::Status::missing;
-        favouritesLastRead = contents.status == SettingsFile::Status::read ? contents.values[favouritesKey] : juce::String();
         if (known)
-        {
-            const auto onDisk = linesOf (favouritesLastRead);
-            for (int i = favouritesToAdd.size(); --i >= 0;)
-                if (onDisk.contains (favouritesToAdd[i]))
-                    favouritesToAdd.remove (i);
-            for (int i = favouritesToRemove.size(); --i >= 0;)
-                if (! onDisk.contains (favouritesToRemove[i]))
-                    favouritesToRemove.remove (i);
-        }
+            setFavouritesLastRead (contents.status == SettingsFile::Status::read ? contents.values[favouritesKey] : juce::String());
+        else
+            favouritesLastRead = {};
 
         reapplyFavourites();
         pending = ! favouritesToAdd.isEmpty() || ! favouritesToRemove.isEmpty();

@@ -179,6 +179,14 @@ juce::File PluginProcessor::getUserPresetFolder()
         .getChildFile (ProductInfo::name);
 }
 
+std::optional<PresetData> PluginProcessor::readUserPresetText (const juce::String& text) const
+{
+    auto xml = parsePresetText (text);
+    if (xml == nullptr || xml->getFirstChildElement() == nullptr)
+        return std::nullopt;
+    return presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
+}
+
 std::vector<Preset*> PluginProcessor::scanUserPresetFolder()
 {
     std::vector<Preset*> scanned;
@@ -194,12 +202,11 @@ std::vector<Preset*> PluginProcessor::scanUserPresetFolder()
 
         const auto file = entry.getFile();
         const auto text = readPresetText (file);
-        auto xml = text ? parsePresetText (*text) : nullptr;
-        if (xml == nullptr || xml->getFirstChildElement() == nullptr)
+        auto data = text ? readUserPresetText (*text) : std::nullopt;
+        if (! data)
             continue;
 
-        auto data = presetParser->readPreset (initialState, xml->getFirstChildElement(), *kernel->parameterList);
-        auto* preset = new Preset (*presetName, data.state, userPack, true, { "USER" }, data.categories, data.stringProperties);
+        auto* preset = new Preset (*presetName, data->state, userPack, true, { "USER" }, data->categories, data->stringProperties);
         preset->file = file;
         scanned.push_back (preset);
     }
@@ -276,18 +283,27 @@ juce::Result PluginProcessor::saveUserPreset (const juce::String& name, std::vec
     // copyState flushes the parameter values into the tree under the state's lock.
     const auto state = parameterState.copyState();
     std::unique_ptr<juce::XmlElement> plist (presetParser->writePreset (state, *kernel->parameterList, std::move (categories)));
-    const bool written = plist != nullptr && UserPresetFiles::writeFileAtomically (file, presetFileText (*plist));
+    if (plist == nullptr)
+        return juce::Result::fail ("The preset file could not be written.");
+    const auto text = presetFileText (*plist);
+    const auto written = UserPresetFiles::writeFileAtomically (file, text);
 
     rescanUserPresets();
 
-    if (! written)
-        return juce::Result::fail ("The preset file could not be written.");
+    if (written.failed())
+        return written;
 
     // Found by its file, not by name: a factory preset or "DEFAULT" may have the same name.
     const auto saved = std::find_if (presets.begin(), presets.end(),
                                      [&file] (Preset* p) { return p->isUser && p->file == file; });
     if (saved == presets.end())
         return juce::Result::fail ("The saved preset could not be read back.");
+
+    // Another instance may have saved the same name between the write and the rescan: the values
+    // this save wrote stay, and the clash is told rather than shown as done.
+    const auto wrote = readUserPresetText (text);
+    if (! wrote.has_value() || ! wrote->state.isEquivalentTo ((*saved)->state))
+        return juce::Result::fail ("Another instance saved a preset under this name at the same time.");
 
     // The saved values are applied even when the preset was already the current one, so the
     // preset no longer counts as modified.

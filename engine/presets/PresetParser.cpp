@@ -2,6 +2,7 @@
 
 #include "engine/parameters/ModulationDestination.h"
 #include "engine/parameters/ParameterList.h"
+#include "engine/presets/RegularFileRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,20 +382,14 @@ std::optional<juce::String> readPresetText (juce::InputStream& stream)
 
 std::optional<juce::String> readPresetText (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileSize)
+    // Only a regular file is opened, and never in a way that waits: a pipe or a device put in
+    // place of a preset cannot block the scan.
+    juce::MemoryBlock bytes;
+    if (RegularFileRead::readWhole (file, maxPresetFileSize, bytes) != RegularFileRead::Outcome::read)
         return std::nullopt;
 
-    juce::FileInputStream stream (file);
-
-    if (stream.failedToOpen())
-        return std::nullopt;
-
-    auto text = readPresetText (stream);
-
-    if (stream.getStatus().failed())
-        return std::nullopt;
-
-    return text;
+    juce::MemoryInputStream stream (bytes, false);
+    return readPresetText (stream);
 }
 
 bool isXmlSafeToParse (const juce::String& text)

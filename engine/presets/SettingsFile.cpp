@@ -2,8 +2,81 @@
 
 #include "engine/presets/AtomicFileWrite.h"
 #include "engine/presets/PresetParser.h"
+#include "engine/presets/RegularFileRead.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
+
+// A write lock on the lock file, taken with fcntl as the framework's inter-process lock takes
+// it, so that older builds, which use that lock, are kept out too. Unlike the framework's lock it
+// reports held only when the system granted it: a lock file that cannot be opened for writing (a
+// folder in its place, a file of another user) counts as busy. A read-only descriptor would do no
+// good: it allows only a read lock, which does not keep out other read locks, and a flock would
+// not keep out the fcntl locks of other instances and older builds.
+class SettingsLockFile
+{
+public:
+    explicit SettingsLockFile (juce::String pathToUse) : path (std::move (pathToUse)) {}
+    ~SettingsLockFile() { release(); }
+
+    // Without waiting. A thread that holds it may take it again (counted).
+    bool tryEnter()
+    {
+        if (fd >= 0)
+        {
+            ++count;
+            return true;
+        }
+
+        // Never waits on whatever sits at the path (a pipe opens without a reader).
+        const int opened = ::open (path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        if (opened < 0)
+            return false;
+
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        int result;
+        do
+            result = ::fcntl (opened, F_SETLK, &whole);
+        while (result != 0 && errno == EINTR);
+
+        if (result != 0)
+        {
+            ::close (opened);
+            return false;
+        }
+
+        fd = opened;
+        count = 1;
+        return true;
+    }
+
+    void exit()
+    {
+        if (fd >= 0 && --count == 0)
+            release();
+    }
+
+private:
+    // Closing the descriptor drops the lock: no other descriptor of this process is ever open on
+    // the lock file (one object per file for the process), so none can drop it early.
+    void release()
+    {
+        if (fd >= 0)
+            ::close (fd);
+        fd = -1;
+        count = 0;
+    }
+
+    const juce::String path;
+    int fd = -1;
+    int count = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsLockFile)
+};
 
 namespace
 {
@@ -20,39 +93,13 @@ constexpr juce::int64 maxBinaryFileSize = 16 << 20;
 const char* const fileTag = "PROPERTIES";
 const char* const valueTag = "VALUE";
 
-enum class ReadOutcome
-{
-    read,
-    missing,
-    failed,
-    tooLarge
-};
+using ReadOutcome = RegularFileRead::Outcome;
 
-// The whole file through one stream. Its status is the only sign of a read error: a failed read
-// looks like the end of the file otherwise.
+// The whole file, when it is a regular file: anything else at the path is never opened in a way
+// that blocks (a pipe would hold up every new instance).
 ReadOutcome readBytes (const juce::File& file, juce::MemoryBlock& bytes)
 {
-    juce::FileInputStream stream (file);
-    if (stream.failedToOpen())
-        return file.exists() ? ReadOutcome::failed : ReadOutcome::missing;
-
-    juce::MemoryOutputStream out;
-    char buffer[8192];
-    for (;;)
-    {
-        const int got = stream.read (buffer, static_cast<int> (sizeof (buffer)));
-        if (got <= 0)
-            break;
-        out.write (buffer, static_cast<size_t> (got));
-        if (static_cast<juce::int64> (out.getDataSize()) > maxBinaryFileSize)
-            return ReadOutcome::tooLarge;
-    }
-
-    if (stream.getStatus().failed())
-        return ReadOutcome::failed;
-
-    bytes = out.getMemoryBlock();
-    return ReadOutcome::read;
+    return RegularFileRead::readWhole (file, maxBinaryFileSize, bytes);
 }
 
 bool hasBinaryMagic (const juce::MemoryBlock& bytes)
@@ -170,18 +217,18 @@ juce::File keptAsideFile (const juce::File& file)
     return kept;
 }
 
-// The framework's inter-process lock lets every thread of a process in once the process holds it,
-// and a second lock object on the same name in one process would not keep the first one's holder
-// out: one lock object per file for the process, entered under a lock of the process's own.
+// A process's fcntl lock lets every thread of the process in, and a second descriptor on the same
+// file in one process would not keep the first one's holder out (closing it would even drop the
+// lock): one lock object per file for the process, entered under a lock of the process's own.
 juce::CriticalSection& processLock()
 {
     static juce::CriticalSection lock;
     return lock;
 }
 
-std::map<juce::String, std::unique_ptr<juce::InterProcessLock>>& locksByName()
+std::map<juce::String, std::unique_ptr<SettingsLockFile>>& locksByName()
 {
-    static std::map<juce::String, std::unique_ptr<juce::InterProcessLock>> locks;
+    static std::map<juce::String, std::unique_ptr<SettingsLockFile>> locks;
     return locks;
 }
 } // namespace
@@ -198,6 +245,7 @@ SettingsFile::Contents SettingsFile::read() const
             contents.status = Status::missing;
             break;
         case ReadOutcome::failed:
+        case ReadOutcome::notRegular:
             contents.status = Status::unreadable;
             break;
         case ReadOutcome::tooLarge:
@@ -223,7 +271,7 @@ bool SettingsFile::write (const juce::StringPairArray& values) const
     const auto folder = file.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return false;
-    return AtomicFileWrite::replaceFile (file, bytesOf (values));
+    return AtomicFileWrite::replaceFile (file, bytesOf (values)) == AtomicFileWrite::Outcome::written;
 }
 
 bool SettingsFile::setAsideIfRefused() const
@@ -231,7 +279,7 @@ bool SettingsFile::setAsideIfRefused() const
     if (! isRefusedFile (file))
         return true;
 
-    return file.moveFileTo (keptAsideFile (file)) || ! isRefusedFile (file);
+    return AtomicFileWrite::renameOver (file, keptAsideFile (file)) || ! isRefusedFile (file);
 }
 
 juce::MemoryBlock SettingsFile::bytesOf (const juce::StringPairArray& values)
@@ -255,10 +303,10 @@ juce::MemoryBlock SettingsFile::bytesOf (const juce::StringPairArray& values)
 
 SettingsFile::Lock::Lock (const SettingsFile& settings, int maxWaitMilliseconds)
 {
-    // Beside the settings file: the framework takes a full path as the lock file's place (and as
-    // the name of a system-wide mutex where there are no lock files).
+    // Beside the settings file, where older builds' framework lock puts it too.
     const auto& settingsFile = settings.getFile();
     const auto name = settingsFile.getSiblingFile ("." + settingsFile.getFileName() + ".lock").getFullPathName();
+    settingsFile.getParentDirectory().createDirectory();
     const auto start = juce::Time::getMillisecondCounter();
 
     for (;;)
@@ -268,8 +316,8 @@ SettingsFile::Lock::Lock (const SettingsFile& settings, int maxWaitMilliseconds)
         processLock().enter();
         auto& lock = locksByName()[name];
         if (lock == nullptr)
-            lock = std::make_unique<juce::InterProcessLock> (name);
-        if (lock->enter (0))
+            lock = std::make_unique<SettingsLockFile> (name);
+        if (lock->tryEnter())
         {
             held = lock.get();
             return;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class SettingsLockFile;
+
 // The per-user settings file that keeps the favourites, shared by every instance in every
 // process. Stored in the framework's compressed binary properties format (its magic number, then
 // a zlib stream of the count and the key and value strings), so files written by the framework,
@@ -61,7 +63,7 @@ public:
         bool isLocked() const noexcept { return held != nullptr; }
 
     private:
-        juce::InterProcessLock* held = nullptr;
+        SettingsLockFile* held = nullptr;
 
         JUCE_DECLARE_NON_COPYABLE (Lock)
     };

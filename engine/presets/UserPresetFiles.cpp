@@ -71,8 +71,17 @@ juce::File fileForPresetName (const juce::File& folder, const juce::String& name
     return isDirectlyInside (file, folder) && file.getFileName() == name + "." + extension ? file : juce::File();
 }
 
-bool writeFileAtomically (const juce::File& target, const juce::String& text)
+juce::Result writeFileAtomically (const juce::File& target, const juce::String& text)
 {
-    return AtomicFileWrite::replaceFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    switch (AtomicFileWrite::replaceFile (target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    {
+        case AtomicFileWrite::Outcome::written:
+            return juce::Result::ok();
+        case AtomicFileWrite::Outcome::readOnly:
+            return juce::Result::fail ("The preset file is read-only.");
+        case AtomicFileWrite::Outcome::failed:
+            break;
+    }
+    return juce::Result::fail ("The preset file could not be written.");
 }
 } // namespace UserPresetFiles

@@ -23,7 +23,7 @@ bool isDirectlyInside (const juce::File& file, const juce::File& folder);
 juce::File fileForPresetName (const juce::File& folder, const juce::String& name, const juce::String& extension);
 
 // Writes text (UTF-8, as it stands) over target through AtomicFileWrite: target holds either its
-// old content or all of the new one. True only when the new text landed; no temporary file is
-// left behind.
-bool writeFileAtomically (const juce::File& target, const juce::String& text);
+// old content or all of the new one. OK only when the new text landed, otherwise the reason as a
+// sentence for the user; no temporary file is left behind.
+juce::Result writeFileAtomically (const juce::File& target, const juce::String& text);
 } // namespace UserPresetFiles

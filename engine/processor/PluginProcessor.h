@@ -4,11 +4,13 @@
 
 #include "engine/kernel/DSPKernel.h"
 #include "engine/presets/Preset.h"
+#include "engine/presets/PresetParser.h"
 #include "engine/presets/SettingsFile.h"
 #include "engine/processor/TimerCallbackGate.h"
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,9 +94,11 @@ public:
     // Writes what this instance changed since it last read or wrote the settings file (a star, an
     // unstar) into the file as it is now. Waits only briefly for the file's lock: a change that
     // could not be written (the lock stayed busy, the file could not be read, the write failed)
-    // stays pending, shown as marked, and is written by the next save or load that can, at the
-    // latest when the instance ends. Takes presetListLock itself, but never while it waits for the
-    // file's lock: call it without holding it. True when nothing is left pending.
+    // stays pending, shown as marked, and is written by the next save or load that can; the
+    // instance's end is the last try. A star and its undo cancel out, and a pending change to a
+    // line that another instance changed since this one last read the file is dropped: the later
+    // click wins. Takes presetListLock itself, but never while it waits for the file's lock: call
+    // it without holding it. True when nothing is left pending.
     bool saveFavourites();
     // Rereads the file (no lock needed: every write replaces it whole) and marks the presets from
     // it, with this instance's pending changes on top; then tries those once more.
@@ -103,9 +107,11 @@ public:
     // pending changes, without reading the file; a rescan calls it so re-created user presets keep
     // their mark.
     void reapplyFavourites();
-    // The destructor's save: like saveFavourites, it writes only what this instance changed; it
-    // waits longer for the lock, and writes without it when the lock stays busy.
+    // The destructor's save: like saveFavourites, it writes only what this instance changed, and
+    // only under the file's lock; it waits longer for it (finalFavouritesLockWaitMilliseconds). A
+    // change still pending when the lock stays busy is dropped, never written without it.
     void saveFavouritesIfChanged();
+    int finalFavouritesLockWaitMilliseconds = 2000;
     // Whether a change to the favourites waits to be written.
     bool hasPendingFavourites();
     // The marks as this instance last set or collected them: a star click shows as the difference.
@@ -197,11 +203,14 @@ private:
     // The user folder's presets as new records, read without any lock; and their exchange for the
     // user records of the list, under presetListLock.
     std::vector<Preset*> scanUserPresetFolder();
+    // The preset a user preset file's text holds, as the folder's scan reads it.
+    std::optional<PresetData> readUserPresetText (const juce::String& text) const;
     void replaceUserPresets (std::vector<Preset*> scanned);
 
     // Favourites changed since the last collection join the pending ones (under presetListLock).
     void collectFavouriteChanges();
-    bool writeFavourites (int maxLockWaitMilliseconds, bool evenWithoutTheLock);
+    bool writeFavourites (int maxLockWaitMilliseconds);
+    void setFavouritesLastRead (const juce::String& text);
     // The favourites text this instance last read from or wrote to the settings file, and its
     // changes not written yet (lines to add, lines to remove). Under presetListLock.
     juce::String favouritesLastRead;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <JuceHeader.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -44,6 +45,18 @@ inline FinishedProgram finishProgram (juce::ChildProcess& process)
     result.output = process.readAllProcessOutput();
     result.exitCode = process.getExitCode();
     return result;
+}
+
+// Runs one step in a process of its own to its end: a failure carries the step's own output.
+inline ::testing::AssertionResult ranThisProgram (const juce::String& test)
+{
+    juce::ChildProcess process;
+    if (! startThisProgram (process, test))
+        return ::testing::AssertionFailure() << "could not start " << test;
+    const auto result = finishProgram (process);
+    if (! result.finished || result.exitCode != 0)
+        return ::testing::AssertionFailure() << test << (result.finished ? " failed" : " did not end") << ":\n" << result.output;
+    return ::testing::AssertionSuccess();
 }
 
 // Waits for a file another process creates to say where it is; false when it never came.

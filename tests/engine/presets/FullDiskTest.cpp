@@ -17,6 +17,9 @@
 namespace
 {
 using namespace favouritestest;
+using presettest::bytesOf;
+using presettest::setValue;
+using presettest::temporaryFilesIn;
 
 // Writes past `bytes` bytes of any file fail while it lives.
 class FileSizeLimit
@@ -35,29 +38,6 @@ public:
 private:
     struct rlimit before {};
 };
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
-    return bytes;
-}
-
-// What a failed write could leave beside its target.
-std::vector<juce::String> temporaryFilesIn (const juce::File& folder)
-{
-    std::vector<juce::String> names;
-    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, ".quillaro-save-*"))
-        names.push_back (file.getFileName());
-    return names;
-}
-
-void setValue (PluginProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameterState.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 // Each limit: none of a new file fits, or only its beginning (the settings file's magic number, a
 // cut line, half, all but the last byte of a file as large as the old one; every new file is

@@ -1,5 +1,6 @@
 #include "engine/presets/SettingsFile.h"
 #include "product/QuillaroProcessor.h"
+#include "support/FileCapabilities.h"
 #include "support/ThisProgram.h"
 #include "tests/engine/presets/FavouritesTestSupport.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"
@@ -158,9 +159,55 @@ TEST_F (PendingFavourites, AStarWhileTheFileCannotBeReadIsWrittenOnceItCanBe)
 namespace
 {
 const char* const meetingVariable = "QUILLARO_LOCK_MEETING";
-}
 
-// Run only by the test below, in a process of its own.
+// This program started again, holding the settings file's lock from construction until release.
+class LockHoldingProcess
+{
+public:
+    LockHoldingProcess()
+    {
+        EXPECT_TRUE (meeting.deleteRecursively());
+        EXPECT_TRUE (meeting.createDirectory());
+        EXPECT_TRUE (testsupport::startThisProgram (holder, "SettingsLockProcess.DISABLED_HoldsTheLockUntilReleased",
+                                                    { juce::String (meetingVariable) + "=" + meeting.getFullPathName() }));
+        held = testsupport::waitForFile (meeting.getChildFile ("held"));
+        EXPECT_TRUE (held) << holder.readAllProcessOutput();
+    }
+
+    ~LockHoldingProcess()
+    {
+        release();
+        meeting.deleteRecursively();
+    }
+
+    void release()
+    {
+        if (released)
+            return;
+        released = true;
+        EXPECT_TRUE (meeting.getChildFile ("release").create());
+        const auto result = testsupport::finishProgram (holder);
+        EXPECT_TRUE (result.finished) << result.output;
+        EXPECT_EQ (result.exitCode, 0u) << result.output;
+    }
+
+    bool held = false;
+
+private:
+    const juce::File meeting = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("lock-meeting");
+    juce::ChildProcess holder;
+    bool released = false;
+};
+
+juce::MemoryBlock settingsBytes()
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (settingsFile().loadFileAsData (bytes));
+    return bytes;
+}
+} // namespace
+
+// Run only by the tests below, in a process of its own.
 TEST (SettingsLockProcess, DISABLED_HoldsTheLockUntilReleased)
 {
     const juce::File meeting (testsupport::environmentValue (meetingVariable));
@@ -176,46 +223,162 @@ TEST (SettingsLockProcess, DISABLED_HoldsTheLockUntilReleased)
 TEST_F (PendingFavourites, AStarWhileAnotherProcessHoldsTheLockIsWrittenAfterItLetsGo)
 {
     writeFavouritesOnDisk (threeFavourites);
-    juce::MemoryBlock before;
-    ASSERT_TRUE (settingsFile().loadFileAsData (before));
+    const auto before = settingsBytes();
 
-    const auto meeting = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("lock-meeting");
-    ASSERT_TRUE (meeting.deleteRecursively());
-    ASSERT_TRUE (meeting.createDirectory());
-    juce::ChildProcess holder;
-    ASSERT_TRUE (testsupport::startThisProgram (holder, "SettingsLockProcess.DISABLED_HoldsTheLockUntilReleased",
-                                                { juce::String (meetingVariable) + "=" + meeting.getFullPathName() }));
-    ASSERT_TRUE (testsupport::waitForFile (meeting.getChildFile ("held"))) << holder.readAllProcessOutput();
+    LockHoldingProcess holder;
+    ASSERT_TRUE (holder.held);
 
+    // Built while the lock is held: the favourites are read without it.
+    QuillaroProcessor processor;
+    EXPECT_EQ (favouriteNames (processor), Names ({ "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+
+    // The click returns with the change pending and the file untouched.
+    star (processor, "AIR LIFT");
+    EXPECT_FALSE (processor.saveFavourites());
+    EXPECT_TRUE (processor.hasPendingFavourites());
+    EXPECT_TRUE (settingsBytes() == before);
+
+    // The browser opens meanwhile: the star stays.
+    processor.loadFavourites();
+    EXPECT_EQ (favouriteNames (processor),
+               Names ({ "FACTORY/AIR LIFT", "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+    EXPECT_TRUE (processor.hasPendingFavourites());
+
+    // The other process lets go: the next save writes the star beside the others.
+    holder.release();
+    star (processor, "GENTLE WARMTH");
+    EXPECT_TRUE (processor.saveFavourites());
+    EXPECT_FALSE (processor.hasPendingFavourites());
+    EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\nFACTORY/GENTLE WARMTH\n" + threeFavourites);
+}
+
+// The instance ends while another process holds the lock (its disk is slow, say, and it has told
+// its user that its own star is saved): the change still pending is never written without the
+// lock, which could erase the other's star; it is dropped.
+TEST_F (PendingFavourites, AChangeStillPendingWhenTheInstanceEndsIsNeverWrittenWithoutTheLock)
+{
+    writeFavouritesOnDisk (threeFavourites);
+    const auto before = settingsBytes();
     {
-        // Built while the lock is held: the favourites are read without it.
-        QuillaroProcessor processor;
-        EXPECT_EQ (favouriteNames (processor), Names ({ "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
+        LockHoldingProcess holder;
+        ASSERT_TRUE (holder.held);
+        {
+            QuillaroProcessor processor;
+            processor.finalFavouritesLockWaitMilliseconds = 50;
+            star (processor, "AIR LIFT");
+            EXPECT_FALSE (processor.saveFavourites());
+        }
+        EXPECT_TRUE (settingsBytes() == before);
+    }
+    EXPECT_EQ (favouritesOnDisk(), threeFavourites);
 
-        // The click returns with the change pending and the file untouched.
+    // With the lock free, the end of the instance is the last save that writes its change.
+    {
+        QuillaroProcessor processor;
+        processor.finalFavouritesLockWaitMilliseconds = 50;
+        star (processor, "AIR LIFT");
+    }
+    EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\n" + threeFavourites);
+}
+
+// Two clicks on one preset while another process holds the lock: the second undoes the first,
+// so nothing is pending. Another instance then changes that preset; this instance's next save
+// must not undo that later click.
+TEST_F (PendingFavourites, AStarAndItsUndoCancelAndNeverOverrideALaterClickElsewhere)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String onDiskFirst;
+        bool firstClick;          // star (true) or unstar, then the opposite
+        bool laterClickElsewhere; // what the other instance then does to the same preset
+        juce::String onDiskAtTheEnd;
+    };
+    const Case cases[] = {
+        { "star, unstar; then a star elsewhere", threeFavourites, true, true, "FACTORY/AIR LIFT\n" + threeFavourites },
+        { "unstar, star; then an unstar elsewhere", "FACTORY/AIR LIFT\n" + threeFavourites, false, false, threeFavourites },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clearFavouritesFiles();
+        writeFavouritesOnDisk (c.onDiskFirst);
+        QuillaroProcessor processor;
+        auto* airLift = presettest::findPreset (processor, "AIR LIFT", false);
+        ASSERT_NE (airLift, nullptr);
+        {
+            LockHoldingProcess holder;
+            ASSERT_TRUE (holder.held);
+            airLift->setFavourite (c.firstClick);
+            EXPECT_FALSE (processor.saveFavourites());
+            airLift->setFavourite (! c.firstClick);
+            EXPECT_TRUE (processor.saveFavourites()) << "the two clicks cancel out";
+            EXPECT_FALSE (processor.hasPendingFavourites());
+        }
+
+        {
+            QuillaroProcessor elsewhere;
+            auto* same = presettest::findPreset (elsewhere, "AIR LIFT", false);
+            ASSERT_NE (same, nullptr);
+            same->setFavourite (c.laterClickElsewhere);
+            EXPECT_TRUE (elsewhere.saveFavourites());
+        }
+
+        // This instance's retry, as at its next click on another preset.
+        EXPECT_TRUE (processor.saveFavourites());
+        EXPECT_EQ (favouritesOnDisk(), c.onDiskAtTheEnd);
+    }
+}
+
+//==============================================================================
+// A lock file that cannot be opened for writing (a folder in its place; a file of another user,
+// left by running the program once as root) is never taken for a held lock: two processes would
+// then both write at once. It counts as busy, so the star stays pending.
+
+// Run only by the test below, in a process of its own without root's way past permissions.
+TEST (UnprivilegedLockProcess, DISABLED_ALockFileThatCannotBeOpenedForWriting)
+{
+    ASSERT_TRUE (testsupport::dropFileCapabilities());
+
+    const auto lockFile = settingsFile().getSiblingFile ("." + settingsFile().getFileName() + ".lock");
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> spoil, mend;
+    };
+    const Case cases[] = {
+        { "a folder in its place", [&] { return lockFile.createDirectory().wasOk(); },
+          [&] { return rmdir (lockFile.getFullPathName().toRawUTF8()) == 0; } },
+        { "a file this user may not write",
+          [&] { return lockFile.create().wasOk() && chmod (lockFile.getFullPathName().toRawUTF8(), 0444) == 0; },
+          [&] { return chmod (lockFile.getFullPathName().toRawUTF8(), 0644) == 0; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clearFavouritesFiles();
+        writeFavouritesOnDisk (threeFavourites);
+        const auto before = settingsBytes();
+        ASSERT_TRUE (lockFile.deleteFile());
+        ASSERT_TRUE (c.spoil());
+
+        EXPECT_FALSE (SettingsFile::Lock (SettingsFile (settingsFile()), 0).isLocked());
+        QuillaroProcessor processor;
         star (processor, "AIR LIFT");
         EXPECT_FALSE (processor.saveFavourites());
         EXPECT_TRUE (processor.hasPendingFavourites());
-        juce::MemoryBlock now;
-        ASSERT_TRUE (settingsFile().loadFileAsData (now));
-        EXPECT_TRUE (now == before);
+        EXPECT_TRUE (settingsBytes() == before);
 
-        // The browser opens meanwhile: the star stays.
-        processor.loadFavourites();
-        EXPECT_EQ (favouriteNames (processor),
-                   Names ({ "FACTORY/AIR LIFT", "FACTORY/KILL LOW", "FACTORY/MUD CUT", "FACTORY/SMILE CURVE" }));
-        EXPECT_TRUE (processor.hasPendingFavourites());
-
-        // The other process lets go: the next save writes the star beside the others.
-        ASSERT_TRUE (meeting.getChildFile ("release").create());
-        const auto result = testsupport::finishProgram (holder);
-        EXPECT_TRUE (result.finished) << result.output;
-        EXPECT_EQ (result.exitCode, 0u) << result.output;
-
-        star (processor, "GENTLE WARMTH");
+        ASSERT_TRUE (c.mend());
         EXPECT_TRUE (processor.saveFavourites());
-        EXPECT_FALSE (processor.hasPendingFavourites());
-        EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\nFACTORY/GENTLE WARMTH\n" + threeFavourites);
+        EXPECT_EQ (favouritesOnDisk(), "FACTORY/AIR LIFT\n" + threeFavourites);
+        lockFile.deleteFile();
     }
-    meeting.deleteRecursively();
+}
+
+TEST_F (PendingFavourites, ALockFileThatCannotBeOpenedForWritingCountsAsBusy)
+{
+    EXPECT_TRUE (testsupport::ranThisProgram ("UnprivilegedLockProcess.DISABLED_ALockFileThatCannotBeOpenedForWriting"));
 }

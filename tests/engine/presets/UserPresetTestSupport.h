@@ -107,6 +107,29 @@ inline float rawValue (PluginProcessor& processor, const juce::String& id)
     return value != nullptr ? value->load() : 0.0f;
 }
 
+inline void setValue (PluginProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.parameterState.getParameter (id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+inline juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+    return bytes;
+}
+
+// What a failed write could leave beside its target.
+inline std::vector<juce::String> temporaryFilesIn (const juce::File& folder)
+{
+    std::vector<juce::String> names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, ".quillaro-save-*"))
+        names.push_back (file.getFileName());
+    return names;
+}
+
 // Each test starts from an empty user folder and without favourites, also when several tests
 // share one process.
 class UserFolderTest : public ::testing::Test
