@@ -131,6 +131,9 @@ StandInHostWindow::StandInHostWindow (int screenX, int screenY, int width, int h
     if (keptDisplay == nullptr)
         return;
 
+    // Mapped on top at a place the other processes' window tests use too: only while they keep out.
+    takeXPointer();
+
     // Override-redirect: placed where asked even under a window manager.
     XSetWindowAttributes attributes {};
     attributes.override_redirect = True;
@@ -153,6 +156,7 @@ StandInHostWindow::~StandInHostWindow()
 
     XDestroyWindow (keptDisplay, window);
     XSync (keptDisplay, False);
+    giveBackXPointer();
 }
 
 void* StandInHostWindow::getNativeHandle() const
