@@ -269,10 +269,11 @@ bool PluginProcessor::writeFavourites (int maxLockWaitMilliseconds)
         }
     }
 
-    // Clicks made meanwhile are collected against what was written.
+    // Clicks made meanwhile are collected against what was written: one that undoes a line just
+    // written is a change of its own.
     const juce::ScopedLock listLock (presetListLock);
-    collectFavouriteChanges();
     setFavouritesLastRead (written);
+    collectFavouriteChanges();
     return favouritesToAdd.isEmpty() && favouritesToRemove.isEmpty();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/presets/SettingsFile.h"
 #include "product/QuillaroProcessor.h"
 #include "support/FileCapabilities.h"
+#include "support/RenameStandIn.h"
 #include "support/ThisProgram.h"
 #include "tests/engine/presets/FavouritesTestSupport.h"
 #include "tests/engine/presets/UserPresetTestSupport.h"
@@ -328,6 +329,48 @@ TEST_F (PendingFavourites, AStarAndItsUndoCancelAndNeverOverrideALaterClickElsew
         // This instance's retry, as at its next click on another preset.
         EXPECT_TRUE (processor.saveFavourites());
         EXPECT_EQ (favouritesOnDisk(), c.onDiskAtTheEnd);
+    }
+}
+
+// A click on the same preset made while the write of the one before it lands (the file's lock is
+// held, the preset list is not) is pending afterwards and written next, not lost.
+TEST_F (PendingFavourites, AClickMadeWhileTheWriteBeforeItLandsIsWrittenNext)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String onDiskFirst;
+        bool firstClick; // star (true) or unstar; the opposite comes while it is written
+    };
+    const Case cases[] = {
+        { "star, then unstar while it lands", threeFavourites, true },
+        { "unstar, then star while it lands", "FACTORY/AIR LIFT\n" + threeFavourites, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        clearFavouritesFiles();
+        writeFavouritesOnDisk (c.onDiskFirst);
+        QuillaroProcessor processor;
+        auto* airLift = presettest::findPreset (processor, "AIR LIFT", false);
+        ASSERT_NE (airLift, nullptr);
+
+        airLift->setFavourite (c.firstClick);
+        {
+            const testsupport::ScopedRenameStandIn clickMeanwhile ([&] (const char* from, const char* to)
+            {
+                airLift->setFavourite (! c.firstClick);
+                return testsupport::systemRename (from, to);
+            });
+            EXPECT_FALSE (processor.saveFavourites()) << "the second click is left to write";
+        }
+        EXPECT_TRUE (processor.hasPendingFavourites());
+
+        EXPECT_TRUE (processor.saveFavourites());
+        EXPECT_EQ (favouritesOnDisk(), c.onDiskFirst);
+        processor.loadFavourites();
+        EXPECT_EQ (airLift->isFavourite, ! c.firstClick) << "the mark the user left";
     }
 }
 
