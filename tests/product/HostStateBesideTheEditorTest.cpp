@@ -109,9 +109,12 @@ TEST_F (HostStateBesideTheEditor, SaveAndRestoreOnAHostThreadWhileTheEditorAudio
     });
 
     // The user, on the message thread: every preset and edit action ten times, the editor's
-    // timer after each, and the editor closed and opened again now and then.
+    // timer after each, and the editor closed and opened again now and then; on a busy machine,
+    // more rounds, until each of the other threads has had its turns beside them.
     const int rounds = 90;
-    for (int round = 0; round < rounds; ++round)
+    const auto everyThreadWorked = [&] { return blocks.load() > 10 && automationSteps.load() > 10 && stateCalls.load() > 10; };
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds || (! everyThreadWorked() && std::chrono::steady_clock::now() - start < std::chrono::minutes (1)); ++round)
     {
         if (editor == nullptr || round % 15 == 0)
         {

@@ -26,18 +26,6 @@ std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin()
     return instance;
 }
 
-// Runs the message loop (the plug-in's view paints from it) until `done` or about five seconds.
-bool runMessagesUntil (const std::function<bool()>& done)
-{
-    for (int i = 0; i < 250; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        if (done())
-            return true;
-    }
-    return false;
-}
-
 // A host's window around the plug-in's editor, placed on the screen.
 struct HostWindow
 {
@@ -100,7 +88,7 @@ void waitUntilTheEmbeddedViewSettles (HostWindow& host, const juce::AudioProcess
         dispatchPendingMessages();
         return windowsHaveIt() && size == std::make_pair (editor.getWidth(), editor.getHeight());
     };
-    EXPECT_TRUE (runMessagesUntil (settled)) << "the plug-in's window did not settle at the editor's size";
+    EXPECT_TRUE (dispatchMessagesUntil (settled)) << "the plug-in's window did not settle at the editor's size";
 }
 
 const juce::Colour background { 0xff1d1d1d };
@@ -120,7 +108,7 @@ void dragOnScreen (juce::Point<int> from, juce::Point<int> to)
 
     juce::ChildProcess xdotool;
     ASSERT_TRUE (xdotool.start (command, 0)) << "xdotool is missing";
-    runMessagesUntil ([&] { return ! xdotool.isRunning(); });
+    dispatchMessagesUntil ([&] { return ! xdotool.isRunning(); });
     EXPECT_EQ (xdotool.getExitCode(), 0u);
 }
 
@@ -165,7 +153,7 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
 
         HostWindow host (*editor);
         juce::Image image;
-        runMessagesUntil ([&] {
+        dispatchMessagesUntil ([&] {
             image = host.grab (850, 390);
             return isClose (juce::Colour (77, 58, 23), pixel (image, 2, 38), 3);
         });
@@ -176,7 +164,7 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
         // to resize it, at the design's aspect.
         dragOnScreen ({ host.window.getX() + 845, host.window.getY() + 385 },
                       { host.window.getX() + 1015, host.window.getY() + 465 });
-        runMessagesUntil ([&] { return editor->getWidth() > 850; });
+        dispatchMessagesUntil ([&] { return editor->getWidth() > 850; });
         waitUntilTheEmbeddedViewSettles (host, *editor);
         EXPECT_GT (editor->getWidth(), 850);
         resizedTo = editor->getBounds().withZeroOrigin();
@@ -197,7 +185,7 @@ TEST (HostedEditor, OpensAt850By390AndShowsTheProductEditorAgainWhenReopenedWhil
         // section's gradient lies just below the band.
         const int top = 35 * h / 360 + 1;
         const auto at = [w] (int x850) { return x850 * w / 850; };
-        runMessagesUntil ([&] {
+        dispatchMessagesUntil ([&] {
             image = host.grab (w, h);
             return isClose (juce::Colour (77, 58, 23), pixel (image, 2, top), 4);
         });

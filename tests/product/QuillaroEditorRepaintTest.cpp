@@ -151,12 +151,11 @@ TEST_F (QuillaroEditorRepaints, TicksAskTheXServerNothing)
     {
         const char* what;
         int windowStyleFlags;
-        unsigned long mostRequests;
+        bool readsItsStateEachSecond;  // a window a user can minimise by hand
     };
     const Case cases[] {
-        { "a plug-in's view", 0, 0 },
-        // Which a user can minimise by hand: its state is read again once a second.
-        { "a main window", juce::ComponentPeer::windowAppearsOnTaskbar, 1 },
+        { "a plug-in's view", 0, false },
+        { "a main window", juce::ComponentPeer::windowAppearsOnTaskbar, true },
     };
     for (const auto& c : cases)
     {
@@ -171,12 +170,16 @@ TEST_F (QuillaroEditorRepaints, TicksAskTheXServerNothing)
             tick();  // the first tick in a new window reads its state
 
             const auto before = testsupport::frameworkXRequestCount();
+            const auto start = juce::Time::getMillisecondCounter();
             for (int i = 0; i < 20; ++i)
             {
                 processBlocks (1);
                 tick();
             }
-            EXPECT_LE (testsupport::frameworkXRequestCount() - before, c.mostRequests)
+            // However long the ticks took on this machine.
+            const auto seconds = (juce::Time::getMillisecondCounter() - start) / OnScreenState::recheckIntervalMs;
+            const unsigned long mostRequests = c.readsItsStateEachSecond ? 1 + seconds : 0;
+            EXPECT_LE (testsupport::frameworkXRequestCount() - before, mostRequests)
                 << c.what << (lfosMoving ? ", LFOs moving" : ", idle");
         }
     }

@@ -5,6 +5,7 @@
 #include "toolkit/controls/DoubleSliderContainer.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -64,7 +65,9 @@ TEST_F (QuillaroEditorThreads, EditorsOpenAndCloseWhileAnotherThreadTogglesTheMu
         }
     });
 
-    for (int round = 0; round < 50; ++round)
+    // On a busy machine, more rounds, until the other thread has had its turns beside them.
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < 50 || (toggles.load() <= 50 && std::chrono::steady_clock::now() - start < std::chrono::minutes (1)); ++round)
     {
         auto& e = openEditor();
         for (int t = 0; t < 5; ++t)

@@ -31,12 +31,17 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# Every wait below ends as soon as what it waits for shows; only what never shows meets this
+# limit, so a slow or busy machine changes no result.
+patience=60
+
 # Starts the app and waits for its window.
 start_app() {
     HOME="$home" "$app" >"$home/app.log" 2>&1 &
     app_pid=$!
     window=""
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         window=$(xdotool search --onlyvisible --name "ORVANE Quillaro" 2>/dev/null | head -n 1)
         [ -n "$window" ] && return 0
         kill -0 "$app_pid" 2>/dev/null || break
@@ -66,7 +71,8 @@ geometry() {
 }
 
 if [ "${QUILLARO_SCREEN_WIDTH:-}" = "1000" ]; then
-    for _ in $(seq 50); do
+    deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         geometry
         [ "$win_w" = $((800 + 2 * border)) ] && break
         sleep 0.1
@@ -104,10 +110,11 @@ near() {
     return 1
 }
 
-# Screenshot into $1 once the editor pixel (x, y) is within 3 of r,g,b, for up to 5 seconds.
+# Screenshot into $1 once the editor pixel (x, y) is within 3 of r,g,b.
 shoot_when() {
     local file="$1" x="$2" y="$3" r="$4" g="$5" b="$6"
-    for _ in $(seq 50); do
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         editor_origin
         import -window root "$file"
         near "$file" "$x" "$y" "$r" "$g" "$b" >/dev/null && return 0
@@ -120,7 +127,8 @@ shoot_when() {
 # Screenshot into $1 once the editor pixel (x, y) is no longer within 3 of r,g,b.
 shoot_unless() {
     local file="$1" x="$2" y="$3" r="$4" g="$5" b="$6"
-    for _ in $(seq 50); do
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         editor_origin
         import -window root "$file"
         near "$file" "$x" "$y" "$r" "$g" "$b" >/dev/null || return 0

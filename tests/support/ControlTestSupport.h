@@ -5,6 +5,7 @@
 #include "toolkit/controls/UIContainerDelegate.h"
 #include "toolkit/style/UIMetrics.h"
 #include "support/ImageTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <JuceHeader.h>
 
@@ -162,20 +163,6 @@ private:
     mutable std::mutex mutex;
     std::vector<Event> recorded;
 };
-
-// Runs the message loop in short slices until the condition holds or two seconds have passed;
-// for changes the framework hands to the message thread asynchronously.
-inline bool dispatchMessagesUntil (const std::function<bool()>& condition)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
 
 // A window on the desktop other than the one showing `content` (a popup menu it opened, say),
 // waiting for it to appear as dispatchMessagesUntil does; null when none appears.

@@ -1,9 +1,11 @@
 #include "support/WindowHarness.h"
 
 #include "support/XDisplay.h"
+#include "toolkit/platform/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -51,10 +53,15 @@ constexpr int eventStepMs = 5;
 const juce::Point<int> windowPosition { 100, 100 };
 
 bool harnessExists = false;
+
+// The time of the last event any harness of this process sent. Event times only move forward, as
+// the X server's do: a window shown in the same millisecond as the one before it must not repeat
+// that window's times, or its press passes for one that a control has already handled.
+juce::int64 lastEventTime = 0;
 } // namespace
 
 WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFlags, void* hostWindow)
-    : content (contentToShow), time (juce::Time::currentTimeMillis())
+    : content (contentToShow), time (std::max (juce::Time::currentTimeMillis(), lastEventTime))
 {
     if (! hasXDisplay())
     {
@@ -125,6 +132,7 @@ juce::ComponentPeer& WindowHarness::getPeer() const
 juce::int64 WindowHarness::nextTime (int stepMs)
 {
     time += stepMs;
+    lastEventTime = time;
     return time;
 }
 
@@ -267,9 +275,11 @@ bool WindowHarness::takeKeyboardFocus()
 
 void WindowHarness::deliverXEvents()
 {
-    nudgeXWindow (getPeer().getNativeHandle());
-    for (int i = 0; i < 3; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    // Every event the server has sent so far, read with a round trip, then handled by the
+    // framework's own handler for its connection: none is left to arrive after a fixed wait.
+    readFrameworkXEvents();
+    windowSystem::handleQueuedEvents();
+    // Then the messages they posted.
     dispatchPendingMessages();
 }
 
@@ -333,18 +343,6 @@ int WindowHarness::getRepaintCount (const juce::Component& component) const
 
     ADD_FAILURE() << "getRepaintCount: the component is not watched (call watchRepaints first)";
     return -1;
-}
-
-void dispatchPendingMessages()
-{
-    // The message queue is first in, first out: once a marker posted now has run, so has
-    // everything posted before it.
-    auto markerRan = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([markerRan] { *markerRan = true; });
-
-    auto* messageManager = juce::MessageManager::getInstance();
-    while (! *markerRan)
-        messageManager->runDispatchLoopUntil (0);
 }
 
 void WindowHarness::resetRepaintCounts()

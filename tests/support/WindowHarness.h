@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <JuceHeader.h>
 
 #include <memory>
@@ -10,7 +12,9 @@ namespace testsupport
 // Puts a component into a real window on the desktop and drives it with mouse input through the
 // framework's own dispatch (juce::ComponentPeer::handleMouseEvent / handleMouseWheel): mouse
 // listeners, hover, isMouseOver, child routing, drags and multiple clicks behave as they do for a
-// user. Positions are in the content component's coordinates.
+// user. Positions are in the content component's coordinates. Event times move forward from one
+// event to the next, across windows too, with presses a second apart (never a double click
+// unless asked for).
 //
 // Some of the framework asks the X server where the pointer is (Component::isMouseOver, a
 // button's state after a release), so the harness moves the real pointer along with every event.
@@ -74,8 +78,10 @@ public:
 
     // Input through the X server, for tests of where the keyboard focus goes when a host's window
     // system moves it: the framework's own handling of X events runs, focus requests and all.
-    // Delivers the X events queued for the window so far, as the event loop does once the next
-    // one arrives (the framework reads them only when its connection has something new).
+    // Delivers every X event the server has sent the framework so far, as the event loop does once
+    // the next one arrives (the framework reads them only when its connection has something new),
+    // then the messages they post. Events that come of what the framework asked of the server
+    // meanwhile (the focus it asked for) are delivered by the next call. No fixed wait.
     void deliverXEvents();
     // Another window takes the display's keyboard focus, as a host's does; its events delivered.
     void giveKeyboardFocusAway();
@@ -118,8 +124,4 @@ private:
     juce::int64 time;
     std::vector<Watch> watches;
 };
-
-// Delivers the messages posted so far on the message thread (and those they post in turn, up to
-// the last of the earlier ones): what the event loop does before the next input arrives.
-void dispatchPendingMessages();
 } // namespace testsupport

@@ -17,9 +17,13 @@ struct Recorder final : juce::Component
         juce::Component* target;
         juce::Point<int> position;  // in the receiving component's coordinates
         juce::ModifierKeys mods;
+        juce::int64 time;
     };
 
-    void record (const juce::String& kind, const juce::MouseEvent& e) { events.push_back ({ kind, e.eventComponent, e.getPosition(), e.mods }); }
+    void record (const juce::String& kind, const juce::MouseEvent& e)
+    {
+        events.push_back ({ kind, e.eventComponent, e.getPosition(), e.mods, e.eventTime.toMilliseconds() });
+    }
 
     void mouseEnter (const juce::MouseEvent& e) override { record ("enter", e); }
     void mouseExit (const juce::MouseEvent& e) override { record ("exit", e); }
@@ -164,6 +168,28 @@ TEST (WindowHarness, WheelAndDoubleClickReachTheComponentUnderThePointer)
     window.click ({ 100, 50 });
     EXPECT_EQ (countOf (panel.child, "down"), 2);
     EXPECT_EQ (countOf (panel.child, "double"), 0);
+}
+
+// A window shown right after another goes on from that one's last event: were its clock to
+// start again at the current millisecond, its press could repeat an earlier press's time, and a
+// control that knows a press by its time would take it for one already handled.
+TEST (WindowHarness, EventTimesMoveForwardFromOneWindowToTheNext)
+{
+    std::vector<juce::int64> presses;
+    for (const int clicks : { 3, 1, 1 })
+    {
+        Panel panel;
+        WindowHarness window (panel);
+        for (int i = 0; i < clicks; ++i)
+            window.rightClick ({ 100, 50 });
+        for (const auto& e : panel.child.events)
+            if (e.kind == "down")
+                presses.push_back (e.time);
+    }
+
+    ASSERT_EQ (presses.size(), 5u);
+    for (size_t i = 1; i < presses.size(); ++i)
+        EXPECT_GT (presses[i] - presses[i - 1], juce::MouseEvent::getDoubleClickTimeout()) << "press " << i;
 }
 
 TEST (WindowHarness, OnlyOneWindowAtATime)

@@ -304,20 +304,14 @@ bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift)
     return true;
 }
 
-void nudgeXWindow (void* nativeWindow)
+void readFrameworkXEvents()
 {
-    if (keptDisplay == nullptr)
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
         return;
 
-    XEvent event {};
-    auto& message = event.xclient;
-    message.type = ClientMessage;
-    message.display = keptDisplay;
-    message.window = reinterpret_cast<::Window> (nativeWindow);
-    message.message_type = XInternAtom (keptDisplay, "QUILLARO_TEST_NUDGE", False);
-    message.format = 32;
-    XSendEvent (keptDisplay, message.window, False, NoEventMask, &event);
-    XSync (keptDisplay, False);
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+    XSync (display, False);
 }
 
 std::vector<unsigned int> readXWindowPixels (void* nativeWindow, int width, int height)

@@ -88,9 +88,9 @@ unsigned long frameworkXRequestCount();
 // keyboard focus). False when the keyboard has no key for the keysym.
 bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift);
 
-// Sends the window an event that the framework ignores. The framework reads its X events only when
-// its connection has something new to read; this makes it read all that is queued for it so far.
-void nudgeXWindow (void* nativeWindow);
+// A round trip on the framework's own connection: afterwards Xlib's queue holds every event the X
+// server had sent it before, however late the server got round to writing them. Message thread.
+void readFrameworkXEvents();
 
 // The pixels the X server shows for a window (its children's included) as 0xAARRGGBB, row by row;
 // empty when the window cannot be read (unmapped, or no display). The window must be on screen

@@ -3,6 +3,7 @@
 #include "engine/parameters/ParameterList.h"
 #include "product/QuillaroProcessor.h"
 #include "support/HostedPlugin.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -716,19 +717,6 @@ TEST (HostState, PropertiesAlreadyOnTheRootKeepTheirPositions)
     EXPECT_EQ (xml->getStringAttribute ("PresetName"), "SMILE CURVE");
 }
 
-//==============================================================================
-namespace
-{
-// The processor's timer runs every 50 ms; on a loaded machine one tick can come late, so
-// messages are dispatched until the condition holds, for at most ten seconds.
-template <typename Condition>
-void dispatchMessagesUntil (Condition condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
-} // namespace
 
 //==============================================================================
 // The first audio block only raises a flag; the list work (sort, current preset, favourites
@@ -757,7 +745,7 @@ TEST (ProcessorLifecycle, FirstBlockBookkeepingRunsOnceOnTheMessageThread)
     EXPECT_TRUE (processor.presetListNeedsSorting);
     EXPECT_EQ (processor.presets[2]->name, secondName);
 
-    dispatchMessagesUntil ([&processor] { return processor.presetListChanged.load(); });
+    testsupport::dispatchMessagesUntil ([&processor] { return processor.presetListChanged.load(); });
     EXPECT_TRUE (processor.presetListChanged);
     EXPECT_FALSE (processor.presetListNeedsSorting);
     EXPECT_EQ (processor.presets[1]->name, secondName) << "sorted";
@@ -783,7 +771,7 @@ TEST (ProcessorLifecycle, FirstBlockOnAnotherThreadLeavesTheListsToTheMessageThr
     audio.join();
     EXPECT_FALSE (processor.presetListChanged);
 
-    dispatchMessagesUntil ([&processor] { return processor.presetListChanged.load(); });
+    testsupport::dispatchMessagesUntil ([&processor] { return processor.presetListChanged.load(); });
     EXPECT_TRUE (processor.presetListChanged);
 }
 

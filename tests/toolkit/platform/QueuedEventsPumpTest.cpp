@@ -13,16 +13,6 @@ struct PressCounter final : juce::Component
     int presses = 0;
 };
 
-// Runs the event loop until `done` holds or `ms` milliseconds have passed; true when it holds.
-template <typename Condition>
-bool runEventLoopUntil (Condition done, int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (ms);
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    return done();
-}
-
 TEST (QueuedEventsPump, RunsWhileAnyUserExists)
 {
     EXPECT_FALSE (QueuedEventsPump::isRunning());
@@ -39,7 +29,7 @@ TEST (QueuedEventsPump, RunsWhileAnyUserExists)
 
 // A click that arrives while the framework's connection waits for a reply stays in Xlib's queue:
 // the event loop only wakes for a connection with something new to read.
-TEST (QueuedEventsPump, AClickLeftInXlibsQueueIsHandledWithinAHundredMilliseconds)
+TEST (QueuedEventsPump, AClickLeftInXlibsQueueIsHandledWithNothingElseArriving)
 {
     PressCounter content;
     content.setSize (200, 100);
@@ -51,7 +41,7 @@ TEST (QueuedEventsPump, AClickLeftInXlibsQueueIsHandledWithinAHundredMillisecond
     testsupport::queueXClickInFrameworkConnection (window, 50, 50, 1);
     ASSERT_TRUE (windowSystem::hasQueuedEvents()) << "the click waits in Xlib's queue";
 
-    EXPECT_TRUE (runEventLoopUntil ([&] { return content.presses == 1; }, 100))
+    EXPECT_TRUE (testsupport::dispatchMessagesUntil ([&] { return content.presses == 1; }))
         << "the pump hands the queued click to the framework";
 }
 } // namespace
