@@ -54,14 +54,14 @@ const juce::Point<int> windowPosition { 100, 100 };
 
 bool harnessExists = false;
 
-// The time of the last event any harness of this process sent. Event times only move forward, as
-// the X server's do: a window shown in the same millisecond as the one before it must not repeat
-// that window's times, or its press passes for one that a control has already handled.
-juce::int64 lastEventTime = 0;
+// The time of the last event sent, one clock for every harness of the process. Event times only
+// move forward, as the X server's do: a window shown in the same millisecond as the one before it
+// must not repeat that window's times, or its press passes for one that a control has handled.
+juce::int64 eventTime = 0;
 } // namespace
 
 WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFlags, void* hostWindow)
-    : content (contentToShow), time (std::max (juce::Time::currentTimeMillis(), lastEventTime))
+    : content (contentToShow)
 {
     if (! hasXDisplay())
     {
@@ -75,6 +75,7 @@ WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFla
     jassert (content.getParentComponent() == nullptr);
 
     harnessExists = true;
+    eventTime = std::max (eventTime, juce::Time::currentTimeMillis());
     takeXPointer();
 
     if (content.getWidth() <= 0 || content.getHeight() <= 0)
@@ -131,9 +132,8 @@ juce::ComponentPeer& WindowHarness::getPeer() const
 
 juce::int64 WindowHarness::nextTime (int stepMs)
 {
-    time += stepMs;
-    lastEventTime = time;
-    return time;
+    eventTime += stepMs;
+    return eventTime;
 }
 
 void WindowHarness::pointTo (juce::Point<float> position)
@@ -150,7 +150,7 @@ void WindowHarness::send (juce::Point<float> position, juce::ModifierKeys mods)
     juce::ModifierKeys::currentModifiers = mods;
     getPeer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                time);
+                                eventTime);
 }
 
 void WindowHarness::moveTo (juce::Point<float> position)

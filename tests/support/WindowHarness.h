@@ -121,7 +121,6 @@ private:
     juce::ModifierKeys keyboardModifiers;
     juce::ModifierKeys buttonsDown;
     juce::Point<float> lastPosition { -1.0e6f, -1.0e6f };
-    juce::int64 time;
     std::vector<Watch> watches;
 };
 } // namespace testsupport

@@ -717,7 +717,6 @@ TEST (HostState, PropertiesAlreadyOnTheRootKeepTheirPositions)
     EXPECT_EQ (xml->getStringAttribute ("PresetName"), "SMILE CURVE");
 }
 
-
 //==============================================================================
 // The first audio block only raises a flag; the list work (sort, current preset, favourites
 // from the settings file) happens once on the message thread, where the editor reads the lists.
