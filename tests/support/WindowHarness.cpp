@@ -296,6 +296,13 @@ void WindowHarness::clickThroughX (juce::Point<int> position, int button)
     deliverXEvents();
 }
 
+void WindowHarness::clickThroughXAt (juce::Point<int> position, int button, unsigned long xTime)
+{
+    pointTo (position.toFloat());
+    sendXClickAt (getPeer().getNativeHandle(), position.x, position.y, button, xTime);
+    deliverXEvents();
+}
+
 void WindowHarness::pressKeyThroughX (const juce::KeyPress& key)
 {
     unsigned long keysym = 0;

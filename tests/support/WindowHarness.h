@@ -88,6 +88,9 @@ public:
     // A click of a mouse button (1 left, 3 right) at a position in the content, sent to the window
     // through the X server; its events, and the focus changes they bring, delivered.
     void clickThroughX (juce::Point<int> position, int button = 1);
+    // The same click with its press and release stamped `xTime` (see nextXInputTime), as a program
+    // that injects input in one batch stamps it: several clicks may share one time.
+    void clickThroughXAt (juce::Point<int> position, int button, unsigned long xTime);
     // A key struck as a user strikes it, sent to the window through the X server and delivered: the
     // framework hands it to the focused component and its parents, and moves the keyboard focus
     // on a Tab that none of them used. Tab, Return, Escape, Backspace, Delete, or a character;

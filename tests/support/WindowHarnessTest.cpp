@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/WindowHarness.h"
+#include "support/XDisplay.h"
 
 #include <set>
 
@@ -171,8 +172,8 @@ TEST (WindowHarness, WheelAndDoubleClickReachTheComponentUnderThePointer)
 }
 
 // A window shown right after another goes on from that one's last event: were its clock to
-// start again at the current millisecond, its press could repeat an earlier press's time, and a
-// control that knows a press by its time would take it for one already handled.
+// start again at the current millisecond, its press could repeat an earlier press's time, which
+// no real press does.
 TEST (WindowHarness, EventTimesMoveForwardFromOneWindowToTheNext)
 {
     std::vector<juce::int64> presses;
@@ -190,6 +191,56 @@ TEST (WindowHarness, EventTimesMoveForwardFromOneWindowToTheNext)
     ASSERT_EQ (presses.size(), 5u);
     for (size_t i = 1; i < presses.size(); ++i)
         EXPECT_GT (presses[i] - presses[i - 1], juce::MouseEvent::getDoubleClickTimeout()) << "press " << i;
+}
+
+// Input sent through the X server as fast as it goes, all read before any is handled: every event
+// still comes later than the one before, as the server stamps a user's input. A key's release and
+// its next press in one millisecond would pass for the key repeating, and the release be lost.
+TEST (WindowHarness, InputSentThroughXInOneBurstIsStampedLaterEachTime)
+{
+    struct KeyCounter final : juce::Component
+    {
+        bool keyPressed (const juce::KeyPress&) override
+        {
+            ++presses;
+            return true;
+        }
+        bool keyStateChanged (bool isKeyDown) override
+        {
+            releases += isKeyDown ? 0 : 1;
+            return true;
+        }
+        int presses = 0, releases = 0;
+    };
+
+    Panel panel;
+    KeyCounter keys;
+    keys.setWantsKeyboardFocus (true);
+    keys.setBounds (0, 0, 40, 20);
+    panel.addAndMakeVisible (keys);
+    WindowHarness window (panel);
+    ASSERT_TRUE (window.takeKeyboardFocus());
+    keys.grabKeyboardFocus();
+
+    constexpr int count = 20;
+    auto* native = window.getPeer().getNativeHandle();
+    for (int i = 0; i < count; ++i)
+        testsupport::sendXClick (native, 100, 50, 1);
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE (testsupport::sendXKey (native, 'a', false));
+    window.deliverXEvents();
+
+    std::vector<juce::int64> times;
+    for (const auto& e : panel.child.events)
+        if (e.kind == "down" || e.kind == "up")
+            times.push_back (e.time);
+    ASSERT_EQ (times.size(), 2u * count);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GT (times[i], times[i - 1]) << "event " << i;
+
+    EXPECT_EQ (keys.presses, count);
+    EXPECT_EQ (keys.releases, count);
+    panel.removeChildComponent (&keys);
 }
 
 TEST (WindowHarness, OnlyOneWindowAtATime)

@@ -6,14 +6,20 @@
 
 #include "support/XDisplay.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
@@ -26,7 +32,24 @@ namespace
 ::Display* keptDisplay = nullptr;  // never closed: it keeps the atoms alive
 int pointerLock = -1;              // a lock file per display, held while this process uses the pointer
 int pointerUsers = 0;
+
+// The last stamp given to input sent through the X server, in the server's own clock: the
+// monotonic clock's milliseconds.
+std::atomic<std::uint64_t> lastInputTime { 0 };
 } // namespace
+
+unsigned long nextXInputTime()
+{
+    const auto now = static_cast<std::uint64_t> (std::chrono::duration_cast<std::chrono::milliseconds> (
+                                                      std::chrono::steady_clock::now().time_since_epoch()).count());
+    auto last = lastInputTime.load();
+    std::uint64_t next = 0;
+    do
+        next = std::max (now, last + 1);
+    while (! lastInputTime.compare_exchange_weak (last, next));
+    // 32 bits on the wire, as the server's own stamps wrap.
+    return static_cast<unsigned long> (next & 0xffffffffu);
+}
 
 bool prepareXDisplay()
 {
@@ -193,8 +216,9 @@ bool StandInHostWindow::hasFocus() const
 namespace
 {
 // A press and a release as the X server sends them for a click, sent to the window through the
-// connection given.
-void sendClickEvents (::Display* display, ::Window window, int x, int y, int button)
+// connection given, stamped with the times given.
+void sendClickEvents (::Display* display, ::Window window, int x, int y, int button, ::Time pressTime,
+                      ::Time releaseTime)
 {
     const ::Window root = DefaultRootWindow (display);
     ::Window child = 0;
@@ -210,8 +234,7 @@ void sendClickEvents (::Display* display, ::Window window, int x, int y, int but
         b.display = display;
         b.window = window;
         b.root = root;
-        b.time = static_cast<::Time> (std::chrono::duration_cast<std::chrono::milliseconds> (
-                                          std::chrono::steady_clock::now().time_since_epoch()).count());
+        b.time = press ? pressTime : releaseTime;
         b.x = x;
         b.y = y;
         b.x_root = rootX;
@@ -235,7 +258,17 @@ void sendXClick (void* nativeWindow, int x, int y, int button)
     if (keptDisplay == nullptr)
         return;
 
-    sendClickEvents (keptDisplay, reinterpret_cast<::Window> (nativeWindow), x, y, button);
+    const auto pressTime = nextXInputTime();
+    sendClickEvents (keptDisplay, reinterpret_cast<::Window> (nativeWindow), x, y, button, pressTime, nextXInputTime());
+    XSync (keptDisplay, False);
+}
+
+void sendXClickAt (void* nativeWindow, int x, int y, int button, unsigned long time)
+{
+    if (keptDisplay == nullptr)
+        return;
+
+    sendClickEvents (keptDisplay, reinterpret_cast<::Window> (nativeWindow), x, y, button, time, time);
     XSync (keptDisplay, False);
 }
 
@@ -246,7 +279,8 @@ void queueXClickInFrameworkConnection (void* nativeWindow, int x, int y, int but
         return;
 
     const juce::XWindowSystemUtilities::ScopedXLock xLock;
-    sendClickEvents (display, reinterpret_cast<::Window> (nativeWindow), x, y, button);
+    const auto pressTime = nextXInputTime();
+    sendClickEvents (display, reinterpret_cast<::Window> (nativeWindow), x, y, button, pressTime, nextXInputTime());
     // The events come back ahead of the reply, so Xlib reads them into its queue while it waits.
     XSync (display, False);
 }
@@ -284,8 +318,7 @@ bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift)
         k.display = keptDisplay;
         k.window = window;
         k.root = DefaultRootWindow (keptDisplay);
-        k.time = static_cast<::Time> (std::chrono::duration_cast<std::chrono::milliseconds> (
-                                          std::chrono::steady_clock::now().time_since_epoch()).count());
+        k.time = nextXInputTime();
         k.state = state;
         k.keycode = code;
         k.same_screen = True;

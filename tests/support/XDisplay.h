@@ -65,10 +65,20 @@ private:
     unsigned long focusWindow = 0;
 };
 
+// The stamp for the next input event sent through the X server, as the server stamps real input:
+// in its own clock (the monotonic clock's milliseconds) and later than every stamp before it, so
+// no two events share a millisecond however fast they are sent (the framework takes a key's
+// release and press with one stamp for the key repeating).
+unsigned long nextXInputTime();
+
 // Sends the window (an X window id) what the X server sends it for a click of a mouse button (1
-// left, 3 right) at a position in it: a press, then a release. The framework's own handling of X
-// input runs, which asks for its window's focus on every press, as it does for a user's click.
+// left, 3 right) at a position in it: a press, then a release, each stamped with nextXInputTime.
+// The framework's own handling of X input runs, which asks for its window's focus on every press,
+// as it does for a user's click.
 void sendXClick (void* nativeWindow, int x, int y, int button);
+// The same click with its press and release stamped `time`, as a program that injects input in
+// one batch stamps every event of it.
+void sendXClickAt (void* nativeWindow, int x, int y, int button, unsigned long time);
 
 // Sends the window (an X window id) a click as sendXClick does, but through the framework's own
 // connection, then waits for the X server's reply to a request, as the framework's pointer polls
@@ -85,7 +95,8 @@ unsigned long frameworkXRequestCount();
 // character's code, or XK_Tab and the like). Shift goes down before and up after it when `shift`
 // is set or the keysym needs it (capitals). The framework's own key handling runs: its key
 // codes, its modifier keys, and what it does with a key that no component used (Tab moves the
-// keyboard focus). False when the keyboard has no key for the keysym.
+// keyboard focus). Each event is stamped with nextXInputTime. False when the keyboard has no key
+// for the keysym.
 bool sendXKey (void* nativeWindow, unsigned long keysym, bool shift);
 
 // A round trip on the framework's own connection: afterwards Xlib's queue holds every event the X
