@@ -234,6 +234,23 @@ TEST_F (EditorKeyboardFocus, ClosingTheBoxAnyWayLeavesItOnTheEditorWhereReturnAn
     expectReturnAndSpaceTriggerNothing ("the window focused again");
 }
 
+// As a program that injects input in one batch sends it: a right-click, a click outside the panel
+// and the same right-click again, all three with one X time. The second right-click is a press
+// of its own and opens the box again.
+TEST_F (EditorKeyboardFocus, ARightClickInTheSameMillisecondAsTheOneBeforeOpensTheBoxAgain)
+{
+    const auto time = nextXInputTime();
+    for (const int opening : { 1, 2 })
+    {
+        SCOPED_TRACE (opening);
+        window->clickThroughXAt (centreOf (control (lowGain)), 3, time);
+        ASSERT_TRUE (box().isVisible());
+        EXPECT_EQ (focused(), &valueField()) << describe (focused());
+        window->clickThroughXAt ({ 3, 200 }, 1, time);
+        ASSERT_FALSE (box().isVisible());
+    }
+}
+
 TEST_F (EditorKeyboardFocus, ADropDownOpensItsListOnAHostClickAndTakesNoFocus)
 {
     hostClick (targetList());

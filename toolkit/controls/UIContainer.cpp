@@ -2,6 +2,7 @@
 
 #include "engine/parameters/Parameter.h"
 #include "toolkit/controls/CamelCaseToTitle.h"
+#include "toolkit/controls/PressNumber.h"
 #include "toolkit/style/EmbeddedFonts.h"
 #include "toolkit/style/UIMetrics.h"
 
@@ -12,22 +13,9 @@ juce::String fromUtf8 (const std::string& text)
     return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
 }
 
-// Identifies one press however many listeners it is delivered to: the same press carries the
-// same source, original component and time in every delivery.
-struct PressKey
-{
-    int source = -1;
-    const juce::Component* originalComponent = nullptr;
-    juce::int64 time = 0;
-
-    bool operator== (const PressKey& other) const noexcept
-    {
-        return source == other.source && originalComponent == other.originalComponent && time == other.time;
-    }
-};
-
-// Message thread only, like all mouse handling.
-PressKey lastClaimedPress;
+// The number of the last right-button press claimed; message thread only, like all mouse
+// handling. None yet: the first press the framework counts is 1.
+int lastClaimedPress = 0;
 } // namespace
 
 UIContainer::UIContainer (ParameterBase* parameterToShow, std::string titleToShow)
@@ -163,7 +151,7 @@ bool UIContainer::isRightClickForThisContainer (const juce::MouseEvent& e)
     if (! e.mods.isRightButtonDown())
         return false;
 
-    const PressKey press { e.source.getIndex(), e.originalComponent, e.eventTime.toMilliseconds() };
+    const int press = currentPressNumber();
     if (press == lastClaimedPress)
         return false;
 

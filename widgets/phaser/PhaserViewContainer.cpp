@@ -4,6 +4,7 @@
 #include "engine/parameters/ValueMappers.h"
 #include "toolkit/controls/ParameterRange.h"
 #include "toolkit/controls/ParameterWrites.h"
+#include "toolkit/controls/PressNumber.h"
 #include "toolkit/style/UIMetrics.h"
 
 #include <cmath>
@@ -66,8 +67,8 @@ void PhaserViewContainer::mouseDown (const juce::MouseEvent& e)
         return;
 
     // A press on the container's own area arrives twice (the container listens to itself).
-    const auto time = e.eventTime.toMilliseconds();
-    if (dragging && time == pressTime)
+    const int press = currentPressNumber();
+    if (dragging && press == pressNumber)
         return;
 
     gestures.endAll();
@@ -78,7 +79,7 @@ void PhaserViewContainer::mouseDown (const juce::MouseEvent& e)
     beginNewUndoTransaction (state);
     gestures.begin (frequencyHostParameter);
     dragging = true;
-    pressTime = time;
+    pressNumber = press;
     pressPoint = e.getEventRelativeTo (this).getPosition();
     // -1500 for a frequency at or below 0.
     startNote = frequencyToNote (currentValue (frequencyHostParameter));

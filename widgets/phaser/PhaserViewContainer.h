@@ -67,7 +67,7 @@ private:
     void drawLiveResponse (juce::Graphics& g) const;
 
     bool dragging = false;
-    juce::int64 pressTime = 0;  // tells a press delivered again (to the container as its own listener)
+    int pressNumber = 0;  // tells a press delivered again (to the container as its own listener)
     HostGestures gestures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhaserViewContainer)

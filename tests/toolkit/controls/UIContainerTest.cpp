@@ -4,6 +4,7 @@
 #include "support/ImageTestSupport.h"
 #include "support/ScopedUIMetrics.h"
 #include "support/WindowHarness.h"
+#include "support/XDisplay.h"
 #include "toolkit/controls/CamelCaseToTitle.h"
 #include "toolkit/controls/SliderContainer.h"
 #include "toolkit/controls/UIContainer.h"
@@ -247,6 +248,19 @@ TEST_F (ContainerRightClick, GivesOneRequestOnTheOwnAreaTheTitleAndTheChildAndNo
     for (const auto& at : { title, ownArea, child })
         window.click (at);
     EXPECT_TRUE (delegate.requests.empty());
+}
+
+// Input a program injects in one batch carries one time: presses through the X server, each on a
+// place twice in a row, all in one millisecond. Each is a press of its own, and each is one.
+TEST_F (ContainerRightClick, GivesOneRequestForEveryPressThroughXWhenAllShareOneTime)
+{
+    WindowHarness window (slider);
+    const juce::Point<int> title (40, 10), ownArea (1, 150), child (40, 150);
+
+    const auto time = nextXInputTime();
+    for (const auto& at : { title, title, ownArea, ownArea, child, child })
+        window.clickThroughXAt (at, 3, time);
+    EXPECT_EQ (delegate.requests.size(), 6u);
 }
 
 TEST_F (ContainerRightClick, NamesTheRequestAfterTheParameterWhenTheTitleIsEmpty)
