@@ -74,9 +74,10 @@ WindowHarness::WindowHarness (juce::Component& contentToShow, int windowStyleFla
         throw std::logic_error ("one WindowHarness at a time");
     jassert (content.getParentComponent() == nullptr);
 
+    // First: it throws when the lock cannot be held.
+    takeXPointer();
     harnessExists = true;
     eventTime = std::max (eventTime, juce::Time::currentTimeMillis());
-    takeXPointer();
 
     if (content.getWidth() <= 0 || content.getHeight() <= 0)
         content.setSize (200, 100);

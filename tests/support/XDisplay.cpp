@@ -74,32 +74,89 @@ bool hasXDisplay()
     return keptDisplay != nullptr;
 }
 
-void takeXPointer()
+std::string xPointerLockFile()
 {
-    if (pointerUsers++ > 0)
-        return;
-
     // Every process on the display must find the same file: the system's temporary folder (the
     // tests give each process a home folder of its own).
     const char* folder = std::getenv ("TMPDIR");
     std::string name = std::string (folder != nullptr && *folder != 0 ? folder : P_tmpdir) + "/quillaro-tests-pointer";
-    for (const char* c = DisplayString (keptDisplay); *c != 0; ++c)
-        name += (*c == '/' || *c == ':') ? '_' : *c;
+    if (keptDisplay != nullptr)
+        for (const char* c = DisplayString (keptDisplay); *c != 0; ++c)
+            name += (*c == '/' || *c == ':') ? '_' : *c;
+    return name;
+}
+
+namespace
+{
+[[noreturn]] void failToLock (const std::string& what, const std::string& name, int error)
+{
+    throw std::runtime_error ("cannot " + what + " " + name + ", the lock that keeps the window tests of processes on "
+                              + "one display apart: " + std::strerror (error));
+}
+
+// flock needs no more than a descriptor open for reading: the file serves every user who may read
+// it, whoever made it (root, say, with 0644). An existing file is opened without O_CREAT: in a
+// sticky folder the system may refuse that on another user's file, even to root. A new one is made
+// readable by all whatever the umask. O_NONBLOCK: a FIFO at the name would block the open.
+int openLockFile (const std::string& name)
+{
+    for (;;)
+    {
+        const int existing = open (name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (existing >= 0)
+            return existing;
+        if (errno == EINTR)
+            continue;
+        if (errno != ENOENT)
+            failToLock ("open", name, errno);
+
+        const int made = open (name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (made >= 0)
+        {
+            if (fchmod (made, 0644) != 0)
+            {
+                const int error = errno;
+                close (made);
+                failToLock ("make", name, error);
+            }
+            return made;
+        }
+        // EEXIST: another process made it meanwhile, and the next round opens that one.
+        if (errno != EEXIST && errno != EINTR)
+            failToLock ("make", name, errno);
+    }
+}
+} // namespace
+
+void takeXPointer()
+{
+    if (pointerUsers > 0)
+    {
+        ++pointerUsers;
+        return;
+    }
 
     // Closing the file (or the process ending) releases the lock.
-    pointerLock = open (name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (pointerLock >= 0)
-        while (flock (pointerLock, LOCK_EX) != 0 && errno == EINTR)
-            ;
+    const auto name = xPointerLockFile();
+    const int lock = openLockFile (name);
+    while (flock (lock, LOCK_EX) != 0)
+    {
+        if (errno == EINTR)
+            continue;
+        const int error = errno;
+        close (lock);
+        failToLock ("lock", name, error);
+    }
+    pointerLock = lock;
+    pointerUsers = 1;
 }
 
 void giveBackXPointer()
 {
-    if (--pointerUsers > 0)
+    if (pointerUsers == 0 || --pointerUsers > 0)
         return;
 
-    if (pointerLock >= 0)
-        close (pointerLock);
+    close (pointerLock);
     pointerLock = -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,15 @@ bool prepareXDisplay();
 bool hasXDisplay();
 
 // The display's one pointer is shared by every test process using it. A process takes it
-// (waiting for others to give it back) before it moves it, and gives it back afterwards.
+// (waiting for others to give it back) before it moves it, and gives it back afterwards. Taking
+// it holds a lock on a file of the display's in the system's temporary folder ($TMPDIR, else
+// /tmp), which every user's processes share, whoever made it; a lock that cannot be held (the
+// file cannot be opened or made) throws std::runtime_error naming the file, so a test never goes
+// on without it.
 void takeXPointer();
 void giveBackXPointer();
+// That file.
+std::string xPointerLockFile();
 
 // Moves the pointer to a position on the screen and waits until the server has done so.
 void warpXPointer (int screenX, int screenY);

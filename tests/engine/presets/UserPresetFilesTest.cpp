@@ -160,7 +160,9 @@ TEST_F (UserPresetFilesTest, UnsafeNamesAreRejectedWithAReasonAndNothingIsWritte
     ASSERT_TRUE (p.selectPresetByName ("Existing", true));
 
     const auto documents = folder.getParentDirectory().getParentDirectory();
-    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quillaro-escape");
+    // An absolute path outside the documents, in this process's own home: a file of that name in a
+    // folder every user shares could be another run's.
+    const auto outside = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("quillaro-escape");
     const auto before = snapshot (documents);
     const auto presetsBefore = p.presets;
 
