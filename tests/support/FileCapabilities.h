@@ -1,6 +1,10 @@
 #pragma once
 
+#include <JuceHeader.h>
+#include <gtest/gtest.h>
+
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -25,5 +29,13 @@ inline bool dropFileCapabilities()
         set.inheritable &= ~bit;
     }
     return syscall (SYS_capset, &header, data) == 0;
+}
+
+// A file's permission bits (the set-id and sticky bits with them).
+inline mode_t permissionBitsOf (const juce::File& file)
+{
+    struct stat info {};
+    EXPECT_EQ (stat (file.getFullPathName().toRawUTF8(), &info), 0) << file.getFullPathName();
+    return info.st_mode & 07777;
 }
 } // namespace testsupport

@@ -56,7 +56,7 @@ bool harnessExists = false;
 
 // The time of the last event sent, one clock for every harness of the process. Event times only
 // move forward, as the X server's do: a window shown in the same millisecond as the one before it
-// must not repeat that window's times, or its press passes for one that a control has handled.
+// does not repeat that window's times.
 juce::int64 eventTime = 0;
 } // namespace
 

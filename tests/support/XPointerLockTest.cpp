@@ -33,12 +33,6 @@ bool lockIsHeld (const std::string& name)
     return held;
 }
 
-unsigned int permissionBitsOf (const std::string& name)
-{
-    struct stat status {};
-    return stat (name.c_str(), &status) == 0 ? (status.st_mode & 07777u) : ~0u;
-}
-
 // Run only by the test below, in a process of its own: its temporary folder (and so its lock file)
 // its own, without root's way past permissions.
 TEST (XPointerLockProcess, DISABLED_HeldWhateverTheFileOrATestStopsNamingIt)
@@ -53,7 +47,7 @@ TEST (XPointerLockProcess, DISABLED_HeldWhateverTheFileOrATestStopsNamingIt)
     const auto umaskBefore = umask (077);
     takeXPointer();
     umask (umaskBefore);
-    EXPECT_EQ (permissionBitsOf (name), 0644u);
+    EXPECT_EQ (permissionBitsOf (juce::File (name)), 0644u);
     EXPECT_TRUE (lockIsHeld (name));
     giveBackXPointer();
     EXPECT_FALSE (lockIsHeld (name)) << "given back";

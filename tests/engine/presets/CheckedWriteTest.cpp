@@ -67,13 +67,6 @@ std::vector<UserFile> userFiles()
     };
 }
 
-mode_t permissionBitsOf (const juce::File& file)
-{
-    struct stat info {};
-    EXPECT_EQ (stat (file.getFullPathName().toRawUTF8(), &info), 0) << file.getFullPathName();
-    return info.st_mode & 07777;
-}
-
 bool isLink (const juce::File& file)
 {
     struct stat info {};
@@ -141,7 +134,7 @@ TEST_F (CheckedWrite, AnOverwriteKeepsThePermissionBits)
             juce::String reason;
             EXPECT_TRUE (userFile.overwrite (processor, reason)) << reason;
             EXPECT_FALSE (bytesOf (userFile.file) == before);
-            EXPECT_EQ (permissionBitsOf (userFile.file), bits);
+            EXPECT_EQ (testsupport::permissionBitsOf (userFile.file), bits);
         }
     }
 }
@@ -222,7 +215,7 @@ TEST (UnprivilegedWriteProcess, DISABLED_AFileThisUserMayNotWrite)
         juce::String reason;
         EXPECT_FALSE (userFile.overwrite (processor, reason));
         EXPECT_TRUE (bytesOf (userFile.file) == before);
-        EXPECT_EQ (permissionBitsOf (userFile.file), 0444u);
+        EXPECT_EQ (testsupport::permissionBitsOf (userFile.file), 0444u);
         if (userFile.file == settingsFile())
             EXPECT_TRUE (processor.hasPendingFavourites());
         else
